@@ -1,0 +1,73 @@
+// Veloxa starts here: the command-line options, then the window registry
+// with every window the program has, then the main window.
+#include "app/window_registry.h"
+#include "browser/form1.h"
+#include "browser/state_files.h"
+#include "dialogs/form4.h"
+#include "platform/clock.h"
+#include "platform/drive_c.h"
+#include "platform/fonts.h"
+#include "platform/message_box.h"
+#include "platform/webkit_view.h"
+#include "settings/set_password.h"
+#include "settings/settings.h"
+
+#include <gtkmm/main.h>
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+void PrintVersion() { std::cout << "Veloxa 5.0 (build " << VELOXA_BUILD_ID << ")\n"; }
+
+void PrintHelp() {
+  using veloxa::MapDriveC;
+  std::cout << "Usage: veloxa [OPTION]\n"
+               "A desktop web browser.\n\n"
+               "Options:\n"
+               "  --help                   show this help and exit\n"
+               "  --version                show the version and exit\n"
+               "  --set-sign-in-password   read a new sign-in password from standard input\n"
+               "                           and store its hash in the settings file\n\n"
+               "Files:\n"
+               "  " << veloxa::SettingsFile().string() << "\n      settings (site addresses, sign-in password hash)\n"
+               "  " << MapDriveC(veloxa::kHomePageFile).string() << "\n      home page\n"
+               "  " << MapDriveC(veloxa::kLastAddressFile).string() << "\n      address shown at the last close\n"
+               "  " << MapDriveC("C:\\Windows\\Cookies").string() << "\n      cookies\n"
+               "  " << MapDriveC("C:\\Windows\\Temporary Internet Files").string() << "\n      page cache\n"
+               "The drive folder " << veloxa::DriveCRoot().string()
+            << " stands for drive C: of the program's Windows paths.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (std::strcmp(argv[1], "--version") == 0) return PrintVersion(), 0;
+    if (std::strcmp(argv[1], "--help") == 0) return PrintHelp(), 0;
+    if (std::strcmp(argv[1], "--set-sign-in-password") == 0)
+      return veloxa::RunSetSignInPassword(std::cin, std::cout, std::cerr);
+    std::cerr << "veloxa: unknown option " << argv[1] << " (try --help)\n";
+    return 2;
+  }
+
+  gdk_set_allowed_backends("x11");
+  veloxa::LoadFontAliases();
+  Gtk::Main kit(argc, argv);
+
+  const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
+  veloxa::GlibClock clock;
+  veloxa::GtkMessageBoxes boxes;
+  veloxa::WindowRegistry windows([] { Gtk::Main::quit(); });
+  veloxa::WebKitView web;
+
+  windows.define<veloxa::Form1>([&] {
+    return std::make_unique<veloxa::Form1>(veloxa::Form1Services{web, clock, boxes, windows, settings});
+  });
+  windows.define<veloxa::Form4>([] { return std::make_unique<veloxa::Form4>(); });
+
+  windows.show<veloxa::Form1>();
+  Gtk::Main::run();
+  return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Every window of the program exists at most once. The registry holds the
+// single instances: showing a window creates and loads it first when it
+// does not exist; the close box runs the window's closing steps and
+// destroys it, so the next use starts from the layout again; ending the
+// program quits the main loop without running any window's closing steps.
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace veloxa {
+
+class VbWindow : public Gtk::Window {
+ public:
+  VbWindow() = default;
+  VbWindow(const VbWindow&) = delete;
+  VbWindow& operator=(const VbWindow&) = delete;
+
+  // Runs once, right after the window is created, before it is first shown.
+  virtual void Form_Load() {}
+  // Runs when the user closes the window with its close box.
+  virtual void Form_Unload() {}
+};
+
+class WindowRegistry {
+ public:
+  using Quit = std::function<void()>;
+  explicit WindowRegistry(Quit quit) : quit_(std::move(quit)) {}
+  ~WindowRegistry();
+  WindowRegistry(const WindowRegistry&) = delete;
+  WindowRegistry& operator=(const WindowRegistry&) = delete;
+
+  template <class T>
+  void define(std::function<std::unique_ptr<T>()> make) {
+    slots_[typeid(T)].make = [make = std::move(make)] { return std::unique_ptr<VbWindow>(make()); };
+  }
+
+  // The instance, or nullptr when it does not exist.
+  template <class T>
+  T* instance() const {
+    auto it = slots_.find(typeid(T));
+    return it == slots_.end() ? nullptr : static_cast<T*>(it->second.instance.get());
+  }
+
+  // The instance, created and loaded (not shown) when missing; nullptr when
+  // the program has no such window.
+  template <class T>
+  T* load() {
+    return static_cast<T*>(load(typeid(T)));
+  }
+
+  // Makes the window visible, creating it first; a visible window is left
+  // alone (not raised, not focused).
+  template <class T>
+  T* show() {
+    return static_cast<T*>(show(typeid(T)));
+  }
+
+  // Destroys the instance (deferred to idle, so a handler of the window
+  // never deletes the window under itself).
+  template <class T>
+  void unload() {
+    unload(typeid(T));
+  }
+
+  void end_program();
+  bool ended() const { return ended_; }
+
+ private:
+  struct Slot {
+    std::function<std::unique_ptr<VbWindow>()> make;
+    std::unique_ptr<VbWindow> instance;
+  };
+
+  VbWindow* load(std::type_index type);
+  VbWindow* show(std::type_index type);
+  void unload(std::type_index type);
+  bool close_box(std::type_index type);
+
+  Quit quit_;
+  bool ended_ = false;
+  std::map<std::type_index, Slot> slots_;
+  std::vector<std::unique_ptr<VbWindow>> dying_;
+  sigc::connection reaper_;
+};
+
+}  // namespace veloxa

@@ -1,0 +1,73 @@
+#include "platform/clock.h"
+
+#include <glibmm/main.h>
+
+namespace veloxa {
+
+struct GlibClock::Pending {
+  sigc::connection source;
+};
+
+GlibClock::~GlibClock() {
+  for (auto& [handle, pending] : pending_) pending->source.disconnect();
+}
+
+std::int64_t GlibClock::now_ms() const { return g_get_monotonic_time() / 1000; }
+
+std::chrono::system_clock::time_point GlibClock::wall_now() const {
+  return std::chrono::system_clock::now();
+}
+
+Clock::Handle GlibClock::call_after(int ms, Callback callback) {
+  Handle handle = next_++;
+  auto pending = std::make_unique<Pending>();
+  pending->source = Glib::signal_timeout().connect(
+      [this, handle, callback = std::move(callback)] {
+        pending_.erase(handle);
+        callback();
+        return false;
+      },
+      ms < 0 ? 0 : ms);
+  pending_.emplace(handle, std::move(pending));
+  return handle;
+}
+
+void GlibClock::cancel(Handle handle) {
+  auto it = pending_.find(handle);
+  if (it == pending_.end()) return;
+  it->second->source.disconnect();
+  pending_.erase(it);
+}
+
+std::chrono::system_clock::time_point ManualClock::wall_now() const {
+  return wall_base_ + std::chrono::milliseconds(now_);
+}
+
+Clock::Handle ManualClock::call_after(int ms, Callback callback) {
+  Handle handle = next_++;
+  queue_.emplace(std::make_pair(now_ + (ms < 0 ? 0 : ms), handle), std::move(callback));
+  return handle;
+}
+
+void ManualClock::cancel(Handle handle) {
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    if (it->first.second == handle) {
+      queue_.erase(it);
+      return;
+    }
+  }
+}
+
+void ManualClock::advance(std::int64_t ms) {
+  const std::int64_t target = now_ + ms;
+  while (!queue_.empty() && queue_.begin()->first.first <= target) {
+    auto first = queue_.begin();
+    if (first->first.first > now_) now_ = first->first.first;
+    Callback callback = std::move(first->second);
+    queue_.erase(first);
+    callback();
+  }
+  if (target > now_) now_ = target;
+}
+
+}  // namespace veloxa

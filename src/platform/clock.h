@@ -1,0 +1,61 @@
+#pragma once
+// Time for the program's timers. GlibClock runs on the GLib main loop;
+// ManualClock (tests) moves only when advanced.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace veloxa {
+
+class Clock {
+ public:
+  using Callback = std::function<void()>;
+  using Handle = std::uint64_t;
+
+  virtual ~Clock() = default;
+  // Milliseconds on a monotonic scale.
+  virtual std::int64_t now_ms() const = 0;
+  // The wall-clock time of day, for the status bar's clock.
+  virtual std::chrono::system_clock::time_point wall_now() const = 0;
+  // Runs callback once, ms from now. A cancelled or fired handle is spent.
+  virtual Handle call_after(int ms, Callback callback) = 0;
+  virtual void cancel(Handle handle) = 0;
+};
+
+class GlibClock : public Clock {
+ public:
+  ~GlibClock() override;
+  std::int64_t now_ms() const override;
+  std::chrono::system_clock::time_point wall_now() const override;
+  Handle call_after(int ms, Callback callback) override;
+  void cancel(Handle handle) override;
+
+ private:
+  struct Pending;
+  std::map<Handle, std::unique_ptr<Pending>> pending_;
+  Handle next_ = 1;
+};
+
+class ManualClock : public Clock {
+ public:
+  std::int64_t now_ms() const override { return now_; }
+  std::chrono::system_clock::time_point wall_now() const override;
+  Handle call_after(int ms, Callback callback) override;
+  void cancel(Handle handle) override;
+
+  // Moves time forward, running every callback that falls due on the way,
+  // in order, each at its own moment. Callbacks may advance the clock
+  // themselves (a "modal" box waiting inside a handler).
+  void advance(std::int64_t ms);
+  void set_wall(std::chrono::system_clock::time_point wall) { wall_base_ = wall; }
+
+ private:
+  std::int64_t now_ = 0;
+  std::chrono::system_clock::time_point wall_base_{};
+  std::multimap<std::pair<std::int64_t, Handle>, Callback> queue_;
+  Handle next_ = 1;
+};
+
+}  // namespace veloxa

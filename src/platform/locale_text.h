@@ -1,0 +1,19 @@
+#pragma once
+// Text in the locale's encoding, as the program's ANSI files hold it, to and
+// from the UTF-8 the rest of the program works in.
+#include <string>
+#include <string_view>
+
+namespace veloxa {
+
+// Decodes bytes in the locale's encoding. Bytes that are not valid in it are
+// taken as Windows-1252, the code page the old program wrote its files in; a
+// NUL byte becomes U+FFFD, because GTK refuses text that holds one. The result
+// is always valid UTF-8.
+std::string FromLocaleText(std::string_view bytes);
+
+// Encodes UTF-8 text in the locale's encoding; a character the encoding
+// cannot hold is written as "?".
+std::string ToLocaleText(std::string_view utf8);
+
+}  // namespace veloxa

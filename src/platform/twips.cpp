@@ -1,0 +1,42 @@
+#include "platform/twips.h"
+
+#include <gdkmm/screen.h>
+
+#include <cmath>
+
+namespace veloxa {
+
+double ScreenDpi() {
+  auto screen = Gdk::Screen::get_default();
+  double dpi = screen ? screen->get_resolution() : -1.0;
+  return dpi > 0 ? dpi : 96.0;
+}
+
+int TwipsToPixels(int twips) {
+  return static_cast<int>(std::lround(twips * ScreenDpi() / 1440.0));
+}
+
+TwipFixed::TwipFixed() {
+  // A window of its own clips the children at the area's edge.
+  set_has_window(true);
+}
+
+void TwipFixed::put(Gtk::Widget& child, int left, int top, int width, int height) {
+  Gtk::Fixed::put(child, TwipsToPixels(left), TwipsToPixels(top));
+  child.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void TwipFixed::place(Gtk::Widget& child, int left, int top, int width, int height) {
+  move(child, TwipsToPixels(left), TwipsToPixels(top));
+  child.set_size_request(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void TwipFixed::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = natural = 0;
+}
+
+void TwipFixed::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  minimum = natural = 0;
+}
+
+}  // namespace veloxa

@@ -1,0 +1,16 @@
+#pragma once
+// The program's one web engine context. Its cookies and cache live in the
+// program's drive C, where the trail cleaner looks for them:
+//   C:\Windows\Cookies\cookies.sqlite           cookies, kept between runs
+//   C:\Windows\Temporary Internet Files\        the disk cache
+//   C:\Windows\Temporary Internet Files\Site Data\  local storage, databases
+// Web processes run sandboxed.
+#include <webkit2/webkit2.h>
+
+namespace veloxa {
+
+// Created on first use from DriveCRoot() and kept for the whole run. The
+// first call must come before any web view exists.
+WebKitWebContext* SharedWebContext();
+
+}  // namespace veloxa

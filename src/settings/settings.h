@@ -1,0 +1,59 @@
+#pragma once
+// The settings read at start from $XDG_CONFIG_HOME/veloxa/veloxa.ini: the
+// fixed destinations of menus, buttons and links, and the sign-in password,
+// which is kept only as an Argon2id hash.
+#include "platform/status.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace veloxa {
+
+struct SiteUrls {
+  std::string MakerSite;
+  std::string MakerSignInPage;
+  std::string MakerMailto;
+  std::string BrightfenSite;
+  std::string MicrosoftSite;
+  std::string WinfilesSite;
+  std::string DownloadSite;
+  std::string AltavistaSearch;
+  std::string NetfindSearch;
+  std::string WebCrawlerSearch;
+  std::string YahooSearch;
+  std::string AuctionItemPage;
+
+  static SiteUrls Defaults();
+};
+
+class SignInPassword {
+ public:
+  // Holds the hash of the default password.
+  SignInPassword();
+  static SignInPassword FromHash(std::string hash);
+  // Constant-time check of a typed password against the stored hash.
+  bool Verify(std::string_view candidate) const;
+  const std::string& hash() const { return hash_; }
+
+ private:
+  std::string hash_;
+};
+
+struct Settings {
+  SiteUrls urls = SiteUrls::Defaults();
+  SignInPassword sign_in;
+};
+
+std::filesystem::path SettingsFile();
+
+// A missing file gives the defaults. Each problem (a malformed line, an
+// unknown key, a bad value) is reported once on `errors`, naming the file,
+// line and key; what could not be read keeps its default.
+Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors);
+
+// Stores the hash of `password` in the file, keeping the rest of it.
+Status StoreSignInPassword(const std::filesystem::path& file, std::string_view password);
+
+}  // namespace veloxa

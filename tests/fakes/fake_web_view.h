@@ -1,0 +1,41 @@
+#pragma once
+// A web view that loads nothing: it records the calls made on it and lets a
+// test set what it reports and raise its events.
+#include "platform/web_view.h"
+
+#include <gtkmm/drawingarea.h>
+
+#include <string>
+#include <vector>
+
+namespace veloxa {
+
+class FakeWebView : public WebView {
+ public:
+  FakeWebView();
+
+  void Navigate(const std::string& address) override;
+  bool GoBack() override;
+  bool GoForward() override;
+  void Stop() override { calls.push_back("Stop"); }
+  void Refresh() override { calls.push_back("Refresh"); }
+  std::string LocationURL() const override { return location_url; }
+  std::string LocationName() const override { return location_name; }
+  void SetFocus() override;
+  Gtk::Widget& widget() override { return area_; }
+
+  // A finished load of `url` titled `title`, as the engine reports it.
+  void Finish(const std::string& url, const std::string& title = "");
+
+  std::vector<std::string> calls;
+  std::vector<std::string> navigated;
+  std::string location_url;
+  std::string location_name;
+  bool can_go_back = false;
+  bool can_go_forward = false;
+
+ private:
+  Gtk::DrawingArea area_;
+};
+
+}  // namespace veloxa

@@ -1,0 +1,66 @@
+#pragma once
+// The main window with a fake web view, the manual clock and recorded
+// message boxes, over a private drive folder.
+#include "app/window_registry.h"
+#include "browser/form1.h"
+#include "browser/state_files.h"
+#include "dialogs/form4.h"
+#include "fakes/fake_message_boxes.h"
+#include "fakes/fake_web_view.h"
+#include "platform/drive_c.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace veloxa {
+
+inline void Pump() {
+  while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+}
+
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+inline std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class BrowserTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(DriveCRoot());
+    windows.define<Form1>([this] {
+      return std::make_unique<Form1>(Form1Services{web, clock, boxes, windows, settings});
+    });
+    windows.define<Form4>([] { return std::make_unique<Form4>(); });
+  }
+
+  void TearDown() override { Pump(); }
+
+  // Starts the program as main() does: load, then show.
+  Form1& Start() {
+    Form1* form = windows.show<Form1>();
+    Pump();
+    return *form;
+  }
+
+  std::filesystem::path HomePageFile() const { return MapDriveC(kHomePageFile); }
+  std::filesystem::path LastAddressFile() const { return MapDriveC(kLastAddressFile); }
+
+  FakeWebView web;
+  ManualClock clock;
+  FakeMessageBoxes boxes;
+  Settings settings;
+  int quits = 0;
+  WindowRegistry windows{[this] { ++quits; }};
+};
+
+}  // namespace veloxa
