@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/webkit_view.h"
+#include "platform/x11_keystrokes.h"
 #include "settings/set_password.h"
 #include "settings/settings.h"
 
@@ -61,11 +62,14 @@ int main(int argc, char** argv) {
   veloxa::GtkMessageBoxes boxes;
   veloxa::WindowRegistry windows([] { Gtk::Main::quit(); });
   veloxa::WebKitView web;
+  veloxa::X11Keystrokes keys;
 
   windows.define<veloxa::Form1>([&] {
-    return std::make_unique<veloxa::Form1>(veloxa::Form1Services{web, clock, boxes, windows, settings});
+    return std::make_unique<veloxa::Form1>(veloxa::Form1Services{web, clock, boxes, keys, windows, settings});
   });
-  windows.define<veloxa::Form4>([] { return std::make_unique<veloxa::Form4>(); });
+  windows.define<veloxa::Form4>([&] {
+    return std::make_unique<veloxa::Form4>(veloxa::Form4Services{clock, boxes, windows, settings});
+  });
 
   windows.show<veloxa::Form1>();
   Gtk::Main::run();

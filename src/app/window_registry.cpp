@@ -6,27 +6,32 @@ namespace veloxa {
 
 WindowRegistry::~WindowRegistry() { reaper_.disconnect(); }
 
-VbWindow* WindowRegistry::load(std::type_index type) {
-  auto it = slots_.find(type);
+VbWindow* WindowRegistry::instance(std::string_view name) const {
+  auto it = slots_.find(name);
+  return it == slots_.end() ? nullptr : it->second.instance.get();
+}
+
+VbWindow* WindowRegistry::load(std::string_view name) {
+  auto it = slots_.find(name);
   if (it == slots_.end() || !it->second.make) return nullptr;
   Slot& slot = it->second;
   if (!slot.instance) {
     slot.instance = slot.make();
     slot.instance->signal_delete_event().connect(
-        [this, type](GdkEventAny*) { return close_box(type); });
+        [this, key = it->first](GdkEventAny*) { return close_box(key); });
     slot.instance->Form_Load();
   }
   return slot.instance.get();
 }
 
-VbWindow* WindowRegistry::show(std::type_index type) {
-  VbWindow* window = load(type);
+VbWindow* WindowRegistry::show(std::string_view name) {
+  VbWindow* window = load(name);
   if (window && !window->get_visible()) window->show();
   return window;
 }
 
-void WindowRegistry::unload(std::type_index type) {
-  auto it = slots_.find(type);
+void WindowRegistry::unload(std::string_view name) {
+  auto it = slots_.find(name);
   if (it == slots_.end() || !it->second.instance) return;
   it->second.instance->hide();
   dying_.push_back(std::move(it->second.instance));
@@ -38,11 +43,11 @@ void WindowRegistry::unload(std::type_index type) {
   }
 }
 
-bool WindowRegistry::close_box(std::type_index type) {
-  auto it = slots_.find(type);
+bool WindowRegistry::close_box(const std::string& name) {
+  auto it = slots_.find(name);
   if (it == slots_.end() || !it->second.instance) return true;
   it->second.instance->Form_Unload();
-  if (!ended_) unload(type);
+  if (!ended_) unload(name);
   return true;
 }
 

@@ -4,12 +4,15 @@
 // does not exist; the close box runs the window's closing steps and
 // destroys it, so the next use starts from the layout again; ending the
 // program quits the main loop without running any window's closing steps.
+// Windows are known by their names ("Form4"): each class names itself in
+// kName, and a name the program has no window for opens nothing.
 #include <gtkmm/window.h>
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <typeindex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace veloxa {
@@ -36,36 +39,39 @@ class WindowRegistry {
 
   template <class T>
   void define(std::function<std::unique_ptr<T>()> make) {
-    slots_[typeid(T)].make = [make = std::move(make)] { return std::unique_ptr<VbWindow>(make()); };
+    slots_[T::kName].make = [make = std::move(make)] { return std::unique_ptr<VbWindow>(make()); };
   }
 
   // The instance, or nullptr when it does not exist.
   template <class T>
   T* instance() const {
-    auto it = slots_.find(typeid(T));
-    return it == slots_.end() ? nullptr : static_cast<T*>(it->second.instance.get());
+    return static_cast<T*>(instance(T::kName));
   }
+  VbWindow* instance(std::string_view name) const;
 
   // The instance, created and loaded (not shown) when missing; nullptr when
   // the program has no such window.
   template <class T>
   T* load() {
-    return static_cast<T*>(load(typeid(T)));
+    return static_cast<T*>(load(T::kName));
   }
+  VbWindow* load(std::string_view name);
 
   // Makes the window visible, creating it first; a visible window is left
   // alone (not raised, not focused).
   template <class T>
   T* show() {
-    return static_cast<T*>(show(typeid(T)));
+    return static_cast<T*>(show(T::kName));
   }
+  VbWindow* show(std::string_view name);
 
   // Destroys the instance (deferred to idle, so a handler of the window
   // never deletes the window under itself).
   template <class T>
   void unload() {
-    unload(typeid(T));
+    unload(T::kName);
   }
+  void unload(std::string_view name);
 
   void end_program();
   bool ended() const { return ended_; }
@@ -76,14 +82,11 @@ class WindowRegistry {
     std::unique_ptr<VbWindow> instance;
   };
 
-  VbWindow* load(std::type_index type);
-  VbWindow* show(std::type_index type);
-  void unload(std::type_index type);
-  bool close_box(std::type_index type);
+  bool close_box(const std::string& name);
 
   Quit quit_;
   bool ended_ = false;
-  std::map<std::type_index, Slot> slots_;
+  std::map<std::string, Slot, std::less<>> slots_;
   std::vector<std::unique_ptr<VbWindow>> dying_;
   sigc::connection reaper_;
 };

@@ -25,6 +25,8 @@ Form1::Form1(Form1Services services)
   build_layout();
   build_menus();
   set_tab_order();
+  connect_commands();
+  connect_layouts();
 }
 
 Form1::~Form1() { controls_.remove(WebBrowser1.widget()); }

@@ -3,11 +3,14 @@
 // web view, a status bar with a progress bar, five menus and the hidden
 // Links pop-up, two timers, and two invisible labels holding the home page
 // and the last address. form1.cpp builds the layout, form1_menus.cpp the
-// menus, form1_load.cpp start-up and exit.
+// menus, form1_load.cpp start-up and exit, form1_commands.cpp what the
+// buttons, menus and web view events do, form1_tick.cpp the timers and
+// form1_layouts.cpp the Preferences menu's bar and full-screen layouts.
 #include "app/window_registry.h"
 #include "platform/ax_button.h"
 #include "platform/check_menu_item.h"
 #include "platform/clock.h"
+#include "platform/keystrokes.h"
 #include "platform/message_box.h"
 #include "platform/progress_bar.h"
 #include "platform/status_bar.h"
@@ -32,12 +35,14 @@ struct Form1Services {
   WebView& web;
   Clock& clock;
   MessageBoxes& boxes;
+  Keystrokes& keys;
   WindowRegistry& windows;
   const Settings& settings;
 };
 
 class Form1 : public VbWindow {
  public:
+  static constexpr const char* kName = "Form1";
   explicit Form1(Form1Services services);
   // The web view outlives the window; it is handed back unparented.
   ~Form1() override;
@@ -118,7 +123,28 @@ class Form1 : public VbWindow {
   void place_buttons();
   void set_tab_order();
 
+  void connect_commands();
+  void connect_layouts();
+
+  void Command1_Click();
+  void Command1_DropDownClick();
+  void Combo1_Click();
+  void Toggle1_Click();
+  void mnuFilePrint_Click();
   void mnuFileExit_Click();
+  void mnuHelpUsing_Click();
+  void WebBrowser1_StatusTextChange(const std::string& text);
+  void WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_scale);
+  void WebBrowser1_DocumentComplete();
+  void Navigate(const std::string& address) { WebBrowser1.Navigate(address); }
+
+  void Timer1_Timer();
+  void Timer2_Timer() { WebBrowser1.Refresh(); }
+  void sync_bar_items();
+
+  void mnuPrefFullS_Click();
+  void mnuPrefToolStand_Click();
+  void show_toolbar(bool visible);
 
   Form1Services services_;
   Gtk::Box frame_{Gtk::ORIENTATION_VERTICAL, 0};

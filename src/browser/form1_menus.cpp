@@ -53,11 +53,8 @@ void Form1::build_menus() {
   mnuPrefShowStat.set_sensitive(false);
   // The Links menu never shows in the menu bar; it is the Go button's pop-up.
   mnuLinks.set_no_show_all(true);
-  mnuLinks.hide();
-
-  mnuFileExit.signal_activate().connect(sigc::mem_fun(*this, &Form1::mnuFileExit_Click));
+  menu_bar.show_all();
+  links_menu_.show_all();
 }
-
-void Form1::mnuFileExit_Click() { windows().end_program(); }
 
 }  // namespace veloxa

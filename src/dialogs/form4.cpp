@@ -1,18 +1,144 @@
 #include "dialogs/form4.h"
 
+#include "browser/form1.h"
+#include "browser/state_files.h"
+#include "platform/drive_c.h"
+#include "platform/text_file.h"
+
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/liststore.h>
+
+#include <string>
+
 namespace veloxa {
 
-Form4::Form4() {
+namespace {
+// The slider's value only has to look in step with the number beside it:
+// one frame is enough.
+constexpr int kSliderPollMs = 16;
+
+void PlaceFrame(TwipFixed& area, Gtk::Frame& frame, const char* caption, int left, int top,
+                int width, int height) {
+  frame.set_label(caption);
+  frame.get_accessible()->set_name(caption);
+  area.put(frame, left, top, width, height);
+}
+
+void PlaceLabel(TwipFixed& area, Gtk::Label& label, int left, int top, int width, int height) {
+  label.set_line_wrap(true);
+  label.set_xalign(0.0f);
+  label.set_yalign(0.0f);
+  label.set_max_width_chars(1);
+  area.put(label, left, top, width, height);
+}
+}  // namespace
+
+Form4::Form4(Form4Services services) : Timer1(services.clock, kSliderPollMs), services_(services) {
   set_title("Internet Options...");
   set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
+  set_skip_taskbar_hint(false);
   set_resizable(false);
-  set_default_size(TwipsToPixels(4455), TwipsToPixels(4950));
+  set_size_request(TwipsToPixels(4455), TwipsToPixels(4950));
   move(TwipsToPixels(2700), TwipsToPixels(1080));
+  build_layout();
+
+  Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command1_Click));
+  Command2.signal_clicked().connect([this] { Text1.set_text(services_.settings.urls.MakerSite); });
+  Command3.signal_clicked().connect([this] { Text1.set_text("about:blank"); });
+  Command4.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command4_Click));
+  Command5.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command5_Click));
+  Command6.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command6_Click));
+  Timer1.signal_timer.connect(sigc::mem_fun(*this, &Form4::Timer1_Timer));
+}
+
+void Form4::build_layout() {
   add(controls_);
+  // Frames first: the controls that lie over them are drawn above them.
+  PlaceFrame(controls_, Frame1, "Homepage...", 120, 0, 4215, 1695);
+  PlaceFrame(controls_, Frame2, "History...", 120, 3240, 4215, 1215);
+  PlaceFrame(controls_, Frame3, "Reload Preferences...", 120, 1800, 4215, 1335);
+  PlaceLabel(controls_, Label1, 120 + 840, 0 + 240, 3015, 495);
+  PlaceLabel(controls_, Label2, 120 + 1080, 3240 + 240, 3015, 495);
+  PlaceLabel(controls_, Label3, 120 + 1200, 1800 + 240, 2775, 495);
+
+  controls_.put(Command1, 480, 1200, 1095, 375);
+  controls_.put(Command2, 1680, 1200, 1095, 375);
+  controls_.put(Command3, 2880, 1200, 1095, 375);
   Text1.set_text("http://");
   Text1.get_accessible()->set_name("Homepage");
   controls_.put(Text1, 480, 840, 3495, 285);
+  controls_.put(Command4, 2880, 3960, 1095, 375);
+  controls_.put(Command5, 3360, 4560, 975, 375);
+  controls_.put(Command6, 2280, 4560, 975, 375);
+
+  Slider1.set_range(5, 30);
+  Slider1.set_increments(1, 5);
+  Slider1.set_digits(0);
+  Slider1.set_round_digits(0);
+  Slider1.set_draw_value(false);
+  Slider1.set_value(5);
+  for (int mark = 5; mark <= 30; ++mark) Slider1.add_mark(mark, Gtk::POS_BOTTOM, "");
+  Slider1.get_accessible()->set_name("Reload period");
+  controls_.put(Slider1, 240, 2520, 3375, 375);
+
+  Text2.set_text("15");
+  Text2.set_sensitive(false);
+  Text2.get_accessible()->set_name("Seconds");
+  controls_.put(Text2, 120 + 3540, 1800 + 720, 435, 285);
+
+  Command5.set_can_default(true);
+  set_default(Command5);
+  Text1.set_activates_default(true);
+  controls_.set_focus_chain({&Command1, &Command2, &Command3, &Text1, &Command4, &Command5,
+                             &Command6, &Slider1, &Text2});
+  set_focus(Command1);
   controls_.show_all();
+}
+
+void Form4::on_show() {
+  // While hidden the dialog does not poll; Text2 is right again before it
+  // is seen.
+  Timer1_Timer();
+  Timer1.SetEnabled(true);
+  VbWindow::on_show();
+}
+
+void Form4::on_hide() {
+  Timer1.SetEnabled(false);
+  VbWindow::on_hide();
+}
+
+bool Form4::on_key_press_event(GdkEventKey* event) {
+  if (event->keyval == GDK_KEY_Escape) {
+    Command6_Click();
+    return true;
+  }
+  return VbWindow::on_key_press_event(event);
+}
+
+void Form4::Command1_Click() {
+  if (Form1* browser = services_.windows.instance<Form1>())
+    Text1.set_text(browser->WebBrowser1.LocationURL());
+}
+
+void Form4::Command4_Click() {
+  // Only the list: the address text stays as it is.
+  Form1* browser = services_.windows.instance<Form1>();
+  if (!browser) return;
+  if (auto list = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(browser->Combo1.get_model())) list->clear();
+}
+
+void Form4::Command5_Click() {
+  Status saved = WriteLineAtomically(MapDriveC(kHomePageFile), Text1.get_text().raw());
+  if (!saved) services_.boxes.MsgBox(saved.error(), MsgIcon::Warning, kAppTitle, this);
+  if (Form1* browser = services_.windows.instance<Form1>())
+    browser->Timer2.SetInterval(std::stoi(Text2.get_text() + "000"));
+  hide();
+}
+
+void Form4::Timer1_Timer() {
+  const std::string seconds = std::to_string(static_cast<int>(Slider1.get_value()));
+  if (Text2.get_text() != seconds) Text2.set_text(seconds);
 }
 
 }  // namespace veloxa

@@ -1,21 +1,66 @@
 #pragma once
 // "Internet Options...": the home page, the reload period and the history.
 // Created hidden while the main window starts, which puts the stored home
-// page into Text1.
+// page into Text1. Everything it changes lives elsewhere: the home-page
+// file, the main window's reload timer and its address history.
 #include "app/window_registry.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/timer.h"
 #include "platform/twips.h"
+#include "settings/settings.h"
 
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/frame.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scale.h>
 
 namespace veloxa {
 
+struct Form4Services {
+  Clock& clock;
+  MessageBoxes& boxes;
+  WindowRegistry& windows;
+  const Settings& settings;
+};
+
 class Form4 : public VbWindow {
  public:
-  Form4();
+  static constexpr const char* kName = "Form4";
+  explicit Form4(Form4Services services);
 
+  Timer Timer1;
+  Gtk::Scale Slider1{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Frame Frame3;
+  Gtk::Entry Text2;
+  Gtk::Label Label3{"Use the reload button to automatically reload the page every few seconds."};
+  Gtk::Button Command5{"Ok"};
+  Gtk::Button Command6{"Cancel"};
+  Gtk::Button Command4{"Clear _History", true};
   Gtk::Entry Text1;
+  Gtk::Button Command3{"Use _Blank", true};
+  Gtk::Button Command2{"Use _Default", true};
+  Gtk::Button Command1{"Use _Current", true};
+  Gtk::Frame Frame1;
+  Gtk::Label Label1{"Type a URL below to select it as your homepage."};
+  Gtk::Frame Frame2;
+  Gtk::Label Label2{"You can save history information for easy browsing later."};
+
+ protected:
+  void on_show() override;
+  void on_hide() override;
+  bool on_key_press_event(GdkEventKey* event) override;
 
  private:
+  void build_layout();
+  void Command1_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click() { hide(); }
+  void Timer1_Timer();
+
+  Form4Services services_;
   TwipFixed controls_;
 };
 

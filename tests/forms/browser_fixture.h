@@ -5,6 +5,7 @@
 #include "browser/form1.h"
 #include "browser/state_files.h"
 #include "dialogs/form4.h"
+#include "fakes/fake_keystrokes.h"
 #include "fakes/fake_message_boxes.h"
 #include "fakes/fake_web_view.h"
 #include "platform/drive_c.h"
@@ -38,9 +39,10 @@ class BrowserTest : public testing::Test {
   void SetUp() override {
     std::filesystem::remove_all(DriveCRoot());
     windows.define<Form1>([this] {
-      return std::make_unique<Form1>(Form1Services{web, clock, boxes, windows, settings});
+      return std::make_unique<Form1>(Form1Services{web, clock, boxes, keys, windows, settings});
     });
-    windows.define<Form4>([] { return std::make_unique<Form4>(); });
+    windows.define<Form4>(
+        [this] { return std::make_unique<Form4>(Form4Services{clock, boxes, windows, settings}); });
   }
 
   void TearDown() override { Pump(); }
@@ -58,6 +60,7 @@ class BrowserTest : public testing::Test {
   FakeWebView web;
   ManualClock clock;
   FakeMessageBoxes boxes;
+  FakeKeystrokes keys;
   Settings settings;
   int quits = 0;
   WindowRegistry windows{[this] { ++quits; }};

@@ -4,7 +4,7 @@
 
 #include "platform/twips.h"
 
-#include <gtkmm/accellabel.h>
+#include <gtkmm/entry.h>
 
 #include <vector>
 
@@ -87,19 +87,13 @@ TEST_F(Form1LayoutTest, LinksCarryTheDomainNamesOfTheirSites) {
   EXPECT_EQ(Caption(form.mnuLinksDown), "get.example.org");
 }
 
-TEST_F(Form1LayoutTest, OnlyPrintHasAShortcut) {
+TEST_F(Form1LayoutTest, CtrlPIsTheShortcutOfPrint) {
   Form1& form = Start();
-  auto* label = dynamic_cast<Gtk::AccelLabel*>(form.mnuFilePrint.get_child());
-  ASSERT_NE(label, nullptr);
-  guint key = 0;
-  Gdk::ModifierType mods{};
-  label->get_accel(key, mods);
-  EXPECT_EQ(key, static_cast<guint>(GDK_KEY_p));
-  EXPECT_EQ(mods, Gdk::CONTROL_MASK);
-  auto* exit_label = dynamic_cast<Gtk::AccelLabel*>(form.mnuFileExit.get_child());
-  ASSERT_NE(exit_label, nullptr);
-  exit_label->get_accel(key, mods);
-  EXPECT_EQ(key, 0u);
+  form.Combo1.get_entry()->grab_focus();
+  EXPECT_FALSE(gtk_accel_groups_activate(G_OBJECT(form.gobj()), GDK_KEY_x, GDK_CONTROL_MASK));
+  EXPECT_TRUE(keys.sent.empty());
+  EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(form.gobj()), GDK_KEY_p, GDK_CONTROL_MASK));
+  EXPECT_EQ(keys.sent, std::vector<std::string>{"^p"});
 }
 
 TEST_F(Form1LayoutTest, MenuBarShowsFiveMenusAndNotLinks) {

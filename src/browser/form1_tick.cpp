@@ -1,0 +1,72 @@
+#include "browser/form1.h"
+
+#include "browser/state_files.h"
+#include "platform/drive_c.h"
+#include "platform/text_file.h"
+
+#include <glibmm/datetime.h>
+#include <gtkmm/entry.h>
+
+#include <chrono>
+
+namespace veloxa {
+
+namespace {
+// A one-line address never comes near this; a larger file (or a FIFO or
+// device in its place) keeps the home page as it was, so a tick never blocks.
+constexpr std::size_t kHomePageReadLimit = 64 * 1024;
+
+void SetEnabled(Gtk::Widget& item, bool enabled) {
+  if (item.get_sensitive() != enabled) item.set_sensitive(enabled);
+}
+}  // namespace
+
+// Runs every 200 ms; every step runs on every tick. Writes that would
+// change nothing are skipped: rewriting the caption wakes the window manager.
+void Form1::Timer1_Timer() {
+  for (const std::string& line : ReadLines(MapDriveC(kHomePageFile), kHomePageReadLimit))
+    if (Label1.get_text() != line) Label1.set_text(line);
+
+  const std::string text = Combo1.get_entry()->get_text();
+  if (text == "ebay" || text == "Ebay") {
+    windows().show("Form9");
+    Combo1.get_entry()->set_text("Item");
+  }
+
+  Timer2.SetEnabled(Toggle1.Value());
+
+  const std::string location_text = Combo1.get_entry()->get_text();
+  if (location_text == "URL" || location_text == "url") windows().show("Form5");
+
+  sync_bar_items();
+
+  const std::string caption = "[Veloxa 5.0] - " + WebBrowser1.LocationName();
+  if (get_title() != caption) set_title(caption);
+
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           services_.clock.wall_now().time_since_epoch())
+                           .count();
+  StatusBar1.SetPanelText(2, Glib::DateTime::create_now_local(seconds).format("%X"));
+
+  if (mnuPrefFullS.Checked()) {
+    SetEnabled(mnuPrefShowTool, false);
+    SetEnabled(mnuPrefShowStat, false);
+    SetEnabled(mnuPrefShowAdd, false);
+  }
+  SetEnabled(mnuPrefToolStand, !mnuPrefFullS.Checked());
+}
+
+void Form1::sync_bar_items() {
+  mnuPrefToolStand.SetChecked(Command2.get_visible());
+  const bool address = Combo1.get_visible();
+  SetEnabled(mnuPrefHideAdd, address);
+  SetEnabled(mnuPrefShowAdd, !address);
+  const bool toolbar = Command1.get_visible();
+  SetEnabled(mnuPrefHideTool, toolbar);
+  SetEnabled(mnuPrefShowTool, !toolbar);
+  const bool status = StatusBar1.get_visible();
+  SetEnabled(mnuPrefHideStat, status);
+  SetEnabled(mnuPrefShowStat, !status);
+}
+
+}  // namespace veloxa

@@ -1,0 +1,33 @@
+#pragma once
+// Keystroke services that record what they were asked to do.
+#include "platform/keystrokes.h"
+
+#include <string>
+#include <vector>
+
+namespace veloxa {
+
+class FakeKeystrokes : public Keystrokes {
+ public:
+  bool ActivateWindowByTitle(const std::string& title) override {
+    activated.push_back(title);
+    return window_exists;
+  }
+  Status SendKeyString(const std::string& keys, bool wait) override {
+    sent.push_back(wait ? keys + " (wait)" : keys);
+    return Status::Ok();
+  }
+  void MakeTopmost(Gtk::Window&) override { ++made_topmost; }
+  Status StartProgram(const std::string& path) override {
+    started.push_back(path);
+    return Status::Ok();
+  }
+
+  bool window_exists = true;
+  std::vector<std::string> activated;
+  std::vector<std::string> sent;
+  std::vector<std::string> started;
+  int made_topmost = 0;
+};
+
+}  // namespace veloxa
