@@ -39,7 +39,10 @@ class WindowRegistry {
 
   template <class T>
   void define(std::function<std::unique_ptr<T>()> make) {
-    slots_[T::kName].make = [make = std::move(make)] { return std::unique_ptr<VbWindow>(make()); };
+    define(T::kName, [make = std::move(make)] { return std::unique_ptr<VbWindow>(make()); });
+  }
+  void define(const std::string& name, std::function<std::unique_ptr<VbWindow>()> make) {
+    slots_[name].make = std::move(make);
   }
 
   // The instance, or nullptr when it does not exist.

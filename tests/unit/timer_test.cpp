@@ -1,0 +1,107 @@
+// The program's timer rules, on the manual clock.
+#include "platform/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace veloxa {
+namespace {
+
+struct Ticks {
+  explicit Ticks(Timer& timer, ManualClock& clock) {
+    timer.signal_timer.connect([this, &clock] { at.push_back(clock.now_ms()); });
+  }
+  std::vector<std::int64_t> at;
+};
+
+TEST(TimerTest, FiresEveryIntervalWhileEnabled) {
+  ManualClock clock;
+  Timer timer(clock, 200, true);
+  Ticks ticks(timer, clock);
+  clock.advance(650);
+  EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{200, 400, 600}));
+  timer.SetEnabled(false);
+  clock.advance(1000);
+  EXPECT_EQ(ticks.at.size(), 3u);
+}
+
+TEST(TimerTest, IntervalZeroNeverFires) {
+  ManualClock clock;
+  Timer timer(clock, 0, true);
+  Ticks ticks(timer, clock);
+  clock.advance(100000);
+  EXPECT_TRUE(ticks.at.empty());
+  timer.SetInterval(5000);
+  clock.advance(5000);
+  EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{105000}));
+}
+
+TEST(TimerTest, EnablingAnEnabledTimerKeepsItsCount) {
+  ManualClock clock;
+  Timer timer(clock, 5000, true);
+  Ticks ticks(timer, clock);
+  // As the reload lock does on every 200 ms tick.
+  for (int i = 0; i < 30; ++i) {
+    clock.advance(200);
+    timer.SetEnabled(true);
+  }
+  EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{5000}));
+}
+
+TEST(TimerTest, ReEnablingAStoppedTimerCountsFromThen) {
+  ManualClock clock;
+  Timer timer(clock, 1000, true);
+  Ticks ticks(timer, clock);
+  clock.advance(700);
+  timer.SetEnabled(false);
+  clock.advance(100);
+  timer.SetEnabled(true);
+  clock.advance(1000);
+  EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{1800}));
+}
+
+TEST(TimerTest, ChangingTheIntervalRestartsTheCount) {
+  ManualClock clock;
+  Timer timer(clock, 1000, true);
+  Ticks ticks(timer, clock);
+  clock.advance(900);
+  timer.SetInterval(500);
+  clock.advance(499);
+  EXPECT_TRUE(ticks.at.empty());
+  clock.advance(1);
+  EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{1400}));
+}
+
+TEST(TimerTest, HandlerIsNeverReenteredAndTicksDueMeanwhileAreDropped) {
+  ManualClock clock;
+  Timer timer(clock, 200, true);
+  int depth = 0, max_depth = 0;
+  std::vector<std::int64_t> ends;
+  timer.signal_timer.connect([&] {
+    max_depth = std::max(max_depth, ++depth);
+    // A modal box inside the handler: time goes on under it.
+    if (ends.empty()) clock.advance(1000);
+    ends.push_back(clock.now_ms());
+    --depth;
+  });
+  clock.advance(1500);
+  EXPECT_EQ(max_depth, 1);
+  // First tick at 200 ran until 1200; ticks due at 400..1200 were dropped.
+  EXPECT_EQ(ends, (std::vector<std::int64_t>{1200, 1400}));
+}
+
+TEST(TimerTest, AHandlerMayStopItsOwnTimer) {
+  ManualClock clock;
+  Timer timer(clock, 100, true);
+  int ticks = 0;
+  timer.signal_timer.connect([&] {
+    ++ticks;
+    timer.SetEnabled(false);
+  });
+  clock.advance(1000);
+  EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
+}  // namespace veloxa
