@@ -4,7 +4,22 @@
 
 namespace veloxa {
 
-WindowRegistry::~WindowRegistry() { reaper_.disconnect(); }
+namespace {
+// A window's controls are members, destroyed before the window itself: the
+// window must not still point at one of them as its focus or default.
+void Destroy(std::unique_ptr<VbWindow>& window) {
+  if (!window) return;
+  window->unset_focus();
+  window->unset_default();
+  window.reset();
+}
+}  // namespace
+
+WindowRegistry::~WindowRegistry() {
+  reaper_.disconnect();
+  for (auto& window : dying_) Destroy(window);
+  for (auto& [name, slot] : slots_) Destroy(slot.instance);
+}
 
 VbWindow* WindowRegistry::instance(std::string_view name) const {
   auto it = slots_.find(name);
@@ -37,6 +52,7 @@ void WindowRegistry::unload(std::string_view name) {
   dying_.push_back(std::move(it->second.instance));
   if (!reaper_.connected()) {
     reaper_ = Glib::signal_idle().connect([this] {
+      for (auto& window : dying_) Destroy(window);
       dying_.clear();
       return false;
     });

@@ -14,14 +14,22 @@
 #include <gtkmm/main.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace veloxa {
 
 inline void Pump() {
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
+}
+
+// Runs the main loop until the condition holds, for at most two seconds.
+inline void PumpUntil(const std::function<bool()>& done) {
+  const gint64 deadline = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  while (!done() && g_get_monotonic_time() < deadline) Gtk::Main::iteration(false), g_usleep(1000);
 }
 
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
@@ -52,6 +60,26 @@ class BrowserTest : public testing::Test {
     Form1* form = windows.show<Form1>();
     Pump();
     return *form;
+  }
+
+  // Stands in for a side window that is not under test: records its name
+  // when shown.
+  void DefineProbeWindow(const std::string& name) {
+    windows.define(name, [] { return std::make_unique<VbWindow>(); });
+  }
+  bool Visible(const std::string& name) const {
+    VbWindow* window = windows.instance(name);
+    return window && window->get_visible();
+  }
+  void Tick() { clock.advance(200); Pump(); }
+  std::vector<std::string> History(Form1& form) const {
+    std::vector<std::string> entries;
+    for (const auto& row : form.Combo1.get_model()->children()) {
+      Glib::ustring text;
+      row.get_value(0, text);
+      entries.push_back(text);
+    }
+    return entries;
   }
 
   std::filesystem::path HomePageFile() const { return MapDriveC(kHomePageFile); }

@@ -1,0 +1,225 @@
+// What the buttons, the address box, the menus and the web view's events of
+// the main window do.
+#include "browser_fixture.h"
+
+#include <gtkmm/entry.h>
+
+namespace veloxa {
+namespace {
+
+class Form1CommandsTest : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    for (const char* name : {"Form6", "Form10", "Form11", "Form13", "Form15"}) DefineProbeWindow(name);
+  }
+  void Type(Form1& form, const std::string& text) { form.Combo1.get_entry()->set_text(text); }
+  void Go(Form1& form, const std::string& text) {
+    Type(form, text);
+    form.Command1.face().clicked();
+    Pump();
+  }
+};
+
+TEST_F(Form1CommandsTest, GoOpensTheKeywordsWindowWithoutNavigating) {
+  const std::pair<const char*, const char*> keywords[] = {
+      {"Options", "Form6"},    {"options", "Form6"},    {"winop", "Form10"}, {"Corvane", "Form11"},
+      {"Utilities", "Form13"}, {"utilities", "Form13"}, {"Trail", "Form15"}, {"trail", "Form15"},
+  };
+  Form1& form = Start();
+  web.navigated.clear();
+  for (const auto& [keyword, window] : keywords) {
+    SCOPED_TRACE(keyword);
+    Go(form, keyword);
+    EXPECT_TRUE(Visible(window));
+    EXPECT_EQ(form.Combo1.get_entry()->get_text(), keyword);
+    windows.instance(window)->hide();
+  }
+  EXPECT_TRUE(web.navigated.empty());
+  EXPECT_TRUE(History(form).empty());
+}
+
+TEST_F(Form1CommandsTest, GoNavigatesToAnythingElseAsTyped) {
+  Form1& form = Start();
+  web.navigated.clear();
+  for (const char* text : {"OPTIONS", "Winop", "trail ", " Corvane", "example.org", "http://x/a b"}) {
+    Go(form, text);
+    EXPECT_EQ(web.navigated.back(), text);
+  }
+  EXPECT_EQ(web.navigated.size(), 6u);
+  for (const char* window : {"Form6", "Form10", "Form11", "Form13", "Form15"}) EXPECT_FALSE(Visible(window));
+}
+
+TEST_F(Form1CommandsTest, EnterInTheAddressBoxClicksGo) {
+  Form1& form = Start();
+  web.navigated.clear();
+  Type(form, "http://typed/");
+  form.Combo1.get_entry()->grab_focus();
+  form.Combo1.get_entry()->activate();
+  // A button activated from the keyboard shows itself pressed briefly
+  // before it clicks.
+  PumpUntil([&] { return !web.navigated.empty(); });
+  EXPECT_EQ(web.navigated, std::vector<std::string>{"http://typed/"});
+}
+
+TEST_F(Form1CommandsTest, AKeywordWhoseWindowTheProgramLacksOpensNothing) {
+  windows.define("Form15", nullptr);
+  Form1& form = Start();
+  web.navigated.clear();
+  Go(form, "trail");
+  EXPECT_TRUE(web.navigated.empty());
+}
+
+TEST_F(Form1CommandsTest, GoUrlNavigatesWithoutTestingKeywords) {
+  Form1& form = Start();
+  Type(form, "winop");
+  form.mnuFileGoURL.activate();
+  EXPECT_EQ(web.navigated.back(), "winop");
+  EXPECT_FALSE(Visible("Form10"));
+}
+
+TEST_F(Form1CommandsTest, FinishedDocumentsAppendToTheHistoryAndLeaveTheText) {
+  Form1& form = Start();
+  Type(form, "typed");
+  web.Finish("http://a/");
+  web.Finish("http://a/");
+  web.Finish("http://b/");
+  EXPECT_EQ(History(form), (std::vector<std::string>{"http://a/", "http://a/", "http://b/"}));
+  EXPECT_EQ(form.Combo1.get_entry()->get_text(), "typed");
+}
+
+TEST_F(Form1CommandsTest, OnlyAPickFromTheListNavigates) {
+  Form1& form = Start();
+  web.Finish("http://a/");
+  web.Finish("http://b/");
+  web.navigated.clear();
+  Type(form, "http://typed/");
+  EXPECT_TRUE(web.navigated.empty());
+  form.Combo1.set_active(0);
+  EXPECT_EQ(web.navigated, std::vector<std::string>{"http://a/"});
+  EXPECT_EQ(form.Combo1.get_entry()->get_text(), "http://a/");
+}
+
+TEST_F(Form1CommandsTest, NavigationButtonsAndMenusReachTheWebView) {
+  Form1& form = Start();
+  struct Row {
+    std::function<void()> click;
+    const char* call;
+  };
+  const Row rows[] = {
+      {[&] { form.Command2.face().clicked(); }, "GoBack"},
+      {[&] { form.mnuActionsBack.activate(); }, "GoBack"},
+      {[&] { form.Command3.face().clicked(); }, "GoForward"},
+      {[&] { form.mnuActionsForward.activate(); }, "GoForward"},
+      {[&] { form.Command4.face().clicked(); }, "Stop"},
+      {[&] { form.mnuActionsStop.activate(); }, "Stop"},
+      {[&] { form.Command5.face().clicked(); }, "Refresh"},
+      {[&] { form.mnuActionsRefresh.activate(); }, "Refresh"},
+      {[&] { form.Command6.face().clicked(); }, "Navigate Label1"},
+      {[&] { form.mnuActionsHome.activate(); }, "Navigate Label1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    web.calls.clear();
+    row.click();
+    EXPECT_EQ(web.calls, std::vector<std::string>{row.call});
+  }
+  // No earlier or later page: nothing is shown.
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Form1CommandsTest, SearchesAndLinksGoToTheirSites) {
+  Form1& form = Start();
+  const SiteUrls& urls = settings.urls;
+  const std::pair<Gtk::MenuItem*, std::string> rows[] = {
+      {&form.mnuSearchAltavista, urls.AltavistaSearch}, {&form.mnuSearchNetfind, urls.NetfindSearch},
+      {&form.mnuSearchWebCrawler, urls.WebCrawlerSearch}, {&form.mnuSearchYahoo, urls.YahooSearch},
+      {&form.mnuLinksCorvane, urls.MakerSite},           {&form.mnuLinksMicro, urls.MicrosoftSite},
+      {&form.mnuLinksBrightfen, urls.BrightfenSite},     {&form.mnuLinksWin, urls.WinfilesSite},
+      {&form.mnuLinksDown, urls.DownloadSite},
+  };
+  Type(form, "left alone");
+  for (const auto& [item, address] : rows) {
+    item->activate();
+    EXPECT_EQ(web.navigated.back(), address);
+  }
+  EXPECT_EQ(form.Combo1.get_entry()->get_text(), "left alone");
+  EXPECT_NE(urls.NetfindSearch.find("/netfind/"), std::string::npos);
+}
+
+TEST_F(Form1CommandsTest, PrintFocusesTheWebViewThenSendsCtrlP) {
+  Form1& form = Start();
+  form.Combo1.get_entry()->grab_focus();
+  web.calls.clear();
+  form.mnuFilePrint.activate();
+  EXPECT_EQ(web.calls, std::vector<std::string>{"SetFocus"});
+  EXPECT_EQ(keys.sent, std::vector<std::string>{"^p"});
+  EXPECT_EQ(form.get_focus(), &web.widget());
+}
+
+TEST_F(Form1CommandsTest, ReloadButtonLatchesAndFocusesTheWebView) {
+  Form1& form = Start();
+  form.Combo1.get_entry()->grab_focus();
+  form.Toggle1.face().clicked();
+  EXPECT_TRUE(form.Toggle1.Value());
+  EXPECT_EQ(form.get_focus(), &web.widget());
+  form.Toggle1.face().clicked();
+  EXPECT_FALSE(form.Toggle1.Value());
+}
+
+TEST_F(Form1CommandsTest, UsingVeloxaShowsItsHelpText) {
+  Form1& form = Start();
+  form.mnuHelpUsing.activate();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text,
+            "There's nothing to it.  Just type the Internet Address in the text box, and hit go!");
+  EXPECT_EQ(boxes.shown[0].title, "Help");
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::None);
+}
+
+TEST_F(Form1CommandsTest, StatusTextGoesToTheFirstPanel) {
+  Form1& form = Start();
+  web.StatusTextChange.emit("http://hovered/");
+  EXPECT_EQ(form.StatusBar1.PanelText(1), "http://hovered/");
+  web.StatusTextChange.emit("");
+  EXPECT_EQ(form.StatusBar1.PanelText(1), "");
+}
+
+TEST_F(Form1CommandsTest, ProgressSetsMaxThenValueAndSkipsEachRefusedOne) {
+  struct Step {
+    int progress, full_scale, max, value;
+  };
+  const Step steps[] = {
+      {50, 200, 200, 50},    // both taken
+      {150, 1000, 1000, 150},
+      {10, 0, 1000, 10},     // full scale 0 refused, value still set
+      {-1, 100, 100, 10},    // progress outside the new scale refused
+      {500, 100, 100, 10},   // progress above the scale refused
+      {100, 100, 100, 100},
+      {0, 50, 100, 0},       // max below the current value refused, value then taken
+  };
+  Form1& form = Start();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.progress) + "/" + std::to_string(step.full_scale));
+    web.ProgressChange.emit(step.progress, step.full_scale);
+    EXPECT_EQ(form.ProgressBar1.Max(), step.max);
+    EXPECT_EQ(form.ProgressBar1.Value(), step.value);
+  }
+}
+
+TEST_F(Form1CommandsTest, ExitEndsTheProgramAndNotepadAboutAndOptionsOpenTheirWindows) {
+  DefineProbeWindow("form14");
+  DefineProbeWindow("Form2");
+  Form1& form = Start();
+  form.mnuFIleNotepad.activate();
+  form.mnuHelpAbout.activate();
+  form.mnuPrefInternet.activate();
+  EXPECT_TRUE(Visible("form14"));
+  EXPECT_TRUE(Visible("Form2"));
+  EXPECT_TRUE(Visible("Form4"));
+  form.mnuFileExit.activate();
+  EXPECT_EQ(quits, 1);
+}
+
+}  // namespace
+}  // namespace veloxa
