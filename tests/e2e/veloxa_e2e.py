@@ -117,3 +117,50 @@ def close_window(window):
     x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     x11.XFlush(display)
     x11.XCloseDisplay(display)
+
+
+def accessible_app(name="veloxa", timeout=30.0):
+    """The running program as assistive tools see it."""
+    import pyatspi
+
+    def find():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.name == name:
+                return app
+        return None
+
+    return wait_for(find, timeout, what=f"{name} on the accessibility bus")
+
+
+def find_accessible(root, role, name, parent_name=None):
+    """The first control with this role and name (under a parent of that name)."""
+    import pyatspi
+
+    def matches(node):
+        if node is None or node.name != name or node.getRoleName() != role:
+            return False
+        return parent_name is None or (node.parent is not None and node.parent.name == parent_name)
+
+    return pyatspi.findDescendant(root, matches)
+
+
+def has_state(node, state_name):
+    import pyatspi
+    return node.getState().contains(getattr(pyatspi, state_name))
+
+
+def click_accessible(node):
+    action = node.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index) in ("click", "activate", "press"):
+            action.doAction(index)
+            return
+    action.doAction(0)
+
+
+def screen_center(node):
+    import pyatspi
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2

@@ -1,0 +1,54 @@
+"""Typing an address and pressing Enter loads it; the Preferences menu's
+states follow the bars as assistive tools read them."""
+import subprocess
+import sys
+import unittest
+
+from veloxa_e2e import (PageServer, accessible_app, click_accessible, find_accessible, find_window,
+                        has_state, last_address_file, screen_center, start_veloxa, wait_for,
+                        window_title)
+
+
+class AddressBarTest(unittest.TestCase):
+    binary = None
+
+    def setUp(self):
+        self.server = PageServer({
+            "/blank.html": "<html><body>blank</body></html>",
+            "/typed.html": "<html><head><title>Typed page</title></head><body>typed</body></html>",
+        })
+        self.addCleanup(self.server.close)
+        last = last_address_file()
+        last.parent.mkdir(parents=True, exist_ok=True)
+        last.write_bytes(self.server.url("/blank.html").encode() + b"\r\n")
+        self.veloxa = start_veloxa(self.binary)
+        self.addCleanup(self.veloxa.kill)
+        self.window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
+        self.app = accessible_app()
+
+    def test_typed_address_and_enter_load_the_page_and_its_title(self):
+        address_box = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")
+        x, y = screen_center(address_box)
+        typed = self.server.url("/typed.html")
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", typed], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        wait_for(lambda: "/typed.html" in self.server.log, what="the typed address's request")
+        wait_for(lambda: window_title(self.window) == "[Veloxa 5.0] - Typed page", what="the page title")
+
+    def test_hide_toolbar_swaps_the_hide_and_show_items(self):
+        hide_toolbar = wait_for(lambda: find_accessible(self.app, "menu item", "Toolbar", "Hide"))
+        show_toolbar = find_accessible(self.app, "menu item", "Toolbar", "Show")
+        self.assertTrue(has_state(hide_toolbar, "STATE_ENABLED"))
+        self.assertFalse(has_state(show_toolbar, "STATE_ENABLED"))
+        click_accessible(hide_toolbar)
+        wait_for(lambda: not has_state(hide_toolbar, "STATE_ENABLED") and has_state(show_toolbar, "STATE_ENABLED"),
+                 timeout=5, what="Hide > Toolbar disabled and Show > Toolbar enabled")
+        back = find_accessible(self.app, "push button", "Back")
+        self.assertFalse(has_state(back, "STATE_SHOWING"))
+
+
+if __name__ == "__main__":
+    AddressBarTest.binary = sys.argv.pop(1)
+    unittest.main()
