@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Serves a folder on 127.0.0.1 for the integration tests.
+
+Prints the port it bound (port 0: the system picks a free one) on the first
+line of standard output, then logs every request path, one a line, to the
+log file. Query words change the answer: "attachment" marks the file as one
+to save, "delay=MS" waits before answering.
+"""
+import argparse
+import functools
+import http.server
+import os
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    log_lock = threading.Lock()
+
+    def do_GET(self):
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query, keep_blank_values=True)
+        with self.log_lock, open(self.server.log_path, "a", encoding="utf-8") as log:
+            log.write(self.path + "\n")
+        if "delay" in query:
+            time.sleep(int(query["delay"][0]) / 1000)
+        self.attachment = "attachment" in query
+        super().do_GET()
+
+    def end_headers(self):
+        if getattr(self, "attachment", False):
+            name = os.path.basename(urllib.parse.urlsplit(self.path).path)
+            self.send_header("Content-Disposition", f'attachment; filename="{name}"')
+        super().end_headers()
+
+    def log_message(self, format, *args):
+        pass
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A page the browser left before its answer came is no error here.
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError, ssl.SSLError)):
+            super().handle_error(request, client_address)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--directory", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    args = parser.parse_args()
+    handler = functools.partial(Handler, directory=args.directory)
+    server = Server(("127.0.0.1", 0), handler)
+    server.log_path = args.log
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,535 @@
+// The real web view in a real window on the test display, against pages
+// served from 127.0.0.1. The pointer and keys come through XTest, as a
+// user's would.
+#include "platform/drive_c.h"
+#include "platform/webkit_view.h"
+#include "support/http_server.h"
+#include "support/run_until.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// Xlib last: its macros (None, Bool) clash with the test framework's names.
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+namespace veloxa {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::HttpServer;
+using test_support::RunUntil;
+
+// Links and buttons sit at fixed places so the pointer can find them.
+std::string At(int left, int top) {
+  return "style=\"position:absolute; display:block; left:" + std::to_string(left) +
+         "px; top:" + std::to_string(top) + "px; width:200px; height:40px\"";
+}
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+fs::path MakeTempDir(const char* name) {
+  gchar* dir = g_dir_make_tmp(name, nullptr);
+  fs::path path(dir);
+  g_free(dir);
+  return path;
+}
+
+void WriteSite(const fs::path& site) {
+  Write(site / "titled.html",
+        "<html><head><title>Page A</title></head><body>"
+        "<a id=\"next\" href=\"untitled.html\" " + At(20, 20) + ">Next</a>"
+        "<iframe src=\"frame.html\" style=\"position:absolute; left:20px; top:300px\"></iframe>"
+        "</body></html>");
+  Write(site / "untitled.html", "<html><body>No title here</body></html>");
+  Write(site / "frame.html", "<html><head><title>Frame</title></head><body>frame</body></html>");
+  Write(site / "popups.html",
+        "<html><head><title>Popups</title></head><body>"
+        "<a href=\"blank-target.html\" target=\"_blank\" " + At(20, 20) + ">New window</a>"
+        "<button onclick=\"window.open('opened.html')\" " + At(20, 100) + ">Open</button>"
+        "<a href=\"mailto:link@example.org\" " + At(20, 180) + ">Mail</a>"
+        "</body></html>");
+  Write(site / "blank-target.html", "<html><head><title>Blank target</title></head></html>");
+  Write(site / "opened.html", "<html><head><title>Opened</title></head></html>");
+  Write(site / "cookie.html",
+        "<html><head><title>Cookie</title><script>"
+        "document.cookie = 'visited=yes; max-age=3600; path=/';"
+        "</script></head></html>");
+  Write(site / "data.bin", std::string("\x00\x01\x02 binary data", 16));
+  Write(site / "notes.txt", "notes to keep\n");
+}
+
+// Writes a handler for mailto: addresses into the private desktop folders:
+// it appends each address it is given to `log`.
+void InstallMailProgram(const fs::path& log) {
+  const fs::path script = log.parent_path() / "mail-program";
+  Write(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+  Write(fs::path(g_get_user_data_dir()) / "applications" / "veloxa-test-mail.desktop",
+        "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" + script.string() +
+            " %u\nMimeType=x-scheme-handler/mailto;\n");
+  Write(fs::path(g_get_user_config_dir()) / "mimeapps.list",
+        "[Default Applications]\nx-scheme-handler/mailto=veloxa-test-mail.desktop\n");
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A port on 127.0.0.1 where nothing listens.
+int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+class WebKitViewTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static Gtk::Main kit(nullptr, nullptr);
+    scratch_ = MakeTempDir("webkit-view-XXXXXX");
+    WriteSite(scratch_ / "site");
+    InstallMailProgram(scratch_ / "mail.log");
+    server_ = new HttpServer(scratch_ / "site");
+  }
+
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+    fs::remove_all(scratch_);
+  }
+
+  void SetUp() override {
+    view_ = std::make_unique<WebKitView>(
+        [this](const std::string& suggested, Gtk::Window* parent) -> std::optional<fs::path> {
+          asked_.push_back(suggested);
+          EXPECT_EQ(parent, &window_);
+          return answer_;
+        });
+    view_->StatusTextChange.connect([this](const std::string& text) { status_.push_back(text); });
+    view_->ProgressChange.connect(
+        [this](std::int32_t progress, std::int32_t scale) { progress_.emplace_back(progress, scale); });
+    view_->DocumentComplete.connect([this] { ++completed_; });
+    window_.set_default_size(640, 480);
+    window_.move(0, 0);
+    window_.add(view_->widget());
+  }
+
+  void TearDown() override { view_.reset(); }
+
+  WebKitWebView* engine() { return WEBKIT_WEB_VIEW(view_->widget().gobj()); }
+
+  void Show() {
+    window_.show_all();
+    ASSERT_TRUE(RunUntil([&] { return view_->widget().get_mapped(); }));
+  }
+
+  // Navigates and waits for the document to finish.
+  bool Load(const std::string& address) {
+    const int before = completed_;
+    view_->Navigate(address);
+    return RunUntil([&] { return completed_ > before; });
+  }
+
+  bool StatusIs(const std::string& text) { return !status_.empty() && status_.back() == text; }
+
+  Display* xdisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+  // Puts the pointer at a point of the page, in its pixels.
+  void PointAt(int x, int y) {
+    int tx = 0, ty = 0, ox = 0, oy = 0;
+    GtkWidget* widget = view_->widget().gobj();
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    gtk_widget_translate_coordinates(widget, top, x, y, &tx, &ty);
+    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+    XTestFakeMotionEvent(xdisplay(), -1, ox + tx, oy + ty, CurrentTime);
+    XFlush(xdisplay());
+  }
+
+  void Click(int x, int y) {
+    PointAt(x, y);
+    XTestFakeButtonEvent(xdisplay(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(xdisplay(), 1, False, CurrentTime);
+    XFlush(xdisplay());
+  }
+
+  std::string PageText() {
+    auto text = std::make_shared<std::optional<std::string>>();
+    webkit_web_view_evaluate_javascript(
+        engine(), "document.body.innerText", -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          auto* out = static_cast<std::shared_ptr<std::optional<std::string>>*>(data);
+          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+          if (value) {
+            gchar* chars = jsc_value_to_string(value);
+            **out = chars;
+            g_free(chars);
+            g_object_unref(value);
+          } else {
+            **out = "";
+          }
+          delete out;
+        },
+        new std::shared_ptr<std::optional<std::string>>(text));
+    EXPECT_TRUE(RunUntil([&] { return text->has_value(); }));
+    return text->value_or("");
+  }
+
+  static inline fs::path scratch_;
+  static inline HttpServer* server_ = nullptr;
+
+  Gtk::Window window_;
+  std::unique_ptr<WebKitView> view_;
+  std::vector<std::string> status_;
+  std::vector<std::pair<std::int32_t, std::int32_t>> progress_;
+  int completed_ = 0;
+  std::vector<std::string> asked_;
+  std::optional<fs::path> answer_;
+};
+
+TEST_F(WebKitViewTest, ReportsNothingBeforeTheFirstPage) {
+  EXPECT_EQ(view_->LocationURL(), "");
+  EXPECT_EQ(view_->LocationName(), "");
+  EXPECT_FALSE(view_->GoBack());
+  EXPECT_FALSE(view_->GoForward());
+}
+
+TEST_F(WebKitViewTest, LoadsAnAddressWithoutSchemeGivenBeforeTheWindowShows) {
+  const std::string address = server_->url("/titled.html");
+  view_->Navigate(address.substr(std::string("http://").size()));
+  Show();
+  ASSERT_TRUE(RunUntil([&] { return completed_ == 1; }));
+
+  EXPECT_EQ(view_->LocationURL(), address);
+  ASSERT_TRUE(RunUntil([&] { return view_->LocationName() == "Page A"; }));
+  EXPECT_TRUE(server_->requested("/frame.html"));
+  EXPECT_NE(std::find(status_.begin(), status_.end(), "Opening page " + address), status_.end());
+  EXPECT_EQ(status_.back(), "Done");
+}
+
+TEST_F(WebKitViewTest, ReportsProgressOnItsScaleAndEmptiesTheBarAtTheEnd) {
+  ASSERT_TRUE(Load(server_->url("/titled.html")));
+
+  ASSERT_FALSE(progress_.empty());
+  for (auto [progress, scale] : progress_) {
+    EXPECT_EQ(scale, WebKitView::kProgressScale);
+    EXPECT_GE(progress, 0);
+    EXPECT_LE(progress, scale);
+  }
+  EXPECT_NE(std::find(progress_.begin(), progress_.end(),
+                      std::pair{WebKitView::kProgressScale, WebKitView::kProgressScale}),
+            progress_.end());
+  EXPECT_EQ(progress_.back(), (std::pair{0, WebKitView::kProgressScale}));
+}
+
+TEST_F(WebKitViewTest, DocumentCompleteFiresOncePerMainDocument) {
+  // The first page holds a frame; the frame's document is not the page's.
+  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  EXPECT_EQ(completed_, 2);
+
+  // A failed load shows the engine's error page: that page is the one
+  // document of the load.
+  const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  ASSERT_TRUE(Load(refused));
+  EXPECT_EQ(view_->LocationURL(), refused);
+  ASSERT_TRUE(Load("http://"));
+  EXPECT_EQ(view_->LocationURL(), "http://");
+  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  EXPECT_EQ(completed_, 5);
+}
+
+TEST_F(WebKitViewTest, OnlyTheLastOfOverlappingLoadsCompletes) {
+  view_->Navigate(server_->url("/titled.html?delay=3000"));
+  ASSERT_TRUE(RunUntil([&] { return server_->requested("/titled.html?delay=3000"); }));
+  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  EXPECT_EQ(view_->LocationURL(), server_->url("/untitled.html"));
+
+  view_->Navigate(server_->url("/titled.html?delay=3001"));
+  ASSERT_TRUE(RunUntil([&] { return server_->requested("/titled.html?delay=3001"); }));
+  view_->Stop();
+  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  EXPECT_EQ(completed_, 2);
+}
+
+TEST_F(WebKitViewTest, FailedLoadsShowTheEnginesErrorPageAtTheirAddress) {
+  const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  ASSERT_TRUE(Load(refused));
+  EXPECT_EQ(view_->LocationURL(), refused);
+  EXPECT_NE(PageText(), "");
+
+  ASSERT_TRUE(Load("http://"));
+  EXPECT_EQ(view_->LocationURL(), "http://");
+}
+
+TEST_F(WebKitViewTest, UntitledPageIsNamedByItsAddress) {
+  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  EXPECT_EQ(view_->LocationName(), server_->url("/untitled.html"));
+}
+
+TEST_F(WebKitViewTest, GoesBackAndForwardThroughItsHistory) {
+  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  EXPECT_FALSE(view_->GoForward());
+
+  ASSERT_TRUE(view_->GoBack());
+  ASSERT_TRUE(RunUntil([&] { return completed_ == 3; }));
+  EXPECT_EQ(view_->LocationURL(), server_->url("/titled.html"));
+  EXPECT_FALSE(view_->GoBack());
+
+  ASSERT_TRUE(view_->GoForward());
+  ASSERT_TRUE(RunUntil([&] { return completed_ == 4; }));
+  EXPECT_EQ(view_->LocationURL(), server_->url("/untitled.html"));
+  EXPECT_FALSE(view_->GoForward());
+}
+
+TEST_F(WebKitViewTest, HoveringALinkShowsItsAddressAndLeavingItClearsIt) {
+  Show();
+  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  PointAt(400, 200);
+
+  PointAt(100, 40);
+  EXPECT_TRUE(RunUntil([&] { return StatusIs(server_->url("/untitled.html")); }));
+
+  PointAt(400, 200);
+  EXPECT_TRUE(RunUntil([&] { return StatusIs(""); }));
+}
+
+TEST_F(WebKitViewTest, NewWindowRequestsOpenInThisView) {
+  Show();
+  ASSERT_TRUE(Load(server_->url("/popups.html")));
+
+  Click(100, 40);
+  ASSERT_TRUE(RunUntil([&] { return view_->LocationURL() == server_->url("/blank-target.html"); }));
+  ASSERT_TRUE(RunUntil([&] { return view_->LocationName() == "Blank target"; }));
+
+  ASSERT_TRUE(Load(server_->url("/popups.html")));
+  Click(100, 120);
+  ASSERT_TRUE(RunUntil([&] { return view_->LocationURL() == server_->url("/opened.html"); }));
+}
+
+TEST_F(WebKitViewTest, MailAddressesGoToTheMailProgram) {
+  Show();
+  ASSERT_TRUE(Load(server_->url("/popups.html")));
+  const fs::path log = scratch_ / "mail.log";
+
+  view_->Navigate("mailto:typed@example.org");
+  ASSERT_TRUE(RunUntil([&] { return Lines(Read(log)).size() == 1; }));
+
+  Click(100, 200);
+  ASSERT_TRUE(RunUntil([&] { return Lines(Read(log)).size() == 2; }));
+  EXPECT_EQ(Lines(Read(log)), (std::vector<std::string>{"mailto:typed@example.org", "mailto:link@example.org"}));
+  EXPECT_EQ(view_->LocationURL(), server_->url("/popups.html"));
+}
+
+class WebKitViewDownloadTest : public WebKitViewTest {
+ protected:
+  void SetUp() override {
+    WebKitViewTest::SetUp();
+    target_ = scratch_ / ("downloads-" + std::to_string(counter_++));
+    fs::create_directories(target_);
+    // A file of the same name where the engine would put it by itself:
+    // the user's download folder, or the home folder when there is none.
+    const gchar* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    downloads_folder_ = folder ? fs::path(folder) : fs::path(g_get_home_dir());
+    Write(downloads_folder_ / "data.bin", "keep me");
+    Write(downloads_folder_ / "notes.txt", "keep me");
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(Read(downloads_folder_ / "data.bin"), "keep me");
+    EXPECT_EQ(Read(downloads_folder_ / "notes.txt"), "keep me");
+    WebKitViewTest::TearDown();
+  }
+
+  bool StatusStartsWith(const std::string& prefix) {
+    return !status_.empty() && status_.back().rfind(prefix, 0) == 0;
+  }
+
+  static inline int counter_ = 0;
+  fs::path target_;
+  fs::path downloads_folder_;
+};
+
+TEST_F(WebKitViewDownloadTest, SavesWhatCannotBeShownWhereTheUserChose) {
+  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  answer_ = target_ / "chosen.bin";
+
+  view_->Navigate(server_->url("/data.bin"));
+  ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
+
+  EXPECT_EQ(asked_, std::vector<std::string>{"data.bin"});
+  EXPECT_EQ(Read(target_ / "chosen.bin"), Read(scratch_ / "site" / "data.bin"));
+  // The page stays; the download is no document of its own.
+  EXPECT_EQ(view_->LocationURL(), server_->url("/titled.html"));
+  EXPECT_EQ(completed_, 1);
+}
+
+TEST_F(WebKitViewDownloadTest, SavesAnAttachmentInsteadOfShowingIt) {
+  answer_ = target_ / "notes.txt";
+  view_->Navigate(server_->url("/notes.txt?attachment"));
+  ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
+
+  EXPECT_EQ(asked_, std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(Read(target_ / "notes.txt"), "notes to keep\n");
+}
+
+TEST_F(WebKitViewDownloadTest, CancelledChoiceSavesNothing) {
+  answer_ = std::nullopt;
+  view_->Navigate(server_->url("/data.bin"));
+  ASSERT_TRUE(RunUntil([&] { return StatusIs("Download cancelled"); }));
+
+  EXPECT_EQ(asked_, std::vector<std::string>{"data.bin"});
+  EXPECT_TRUE(fs::is_empty(target_));
+}
+
+TEST_F(WebKitViewDownloadTest, ReplacesAFileOnlyTheUserAgreedToReplace) {
+  // The chooser returns an existing file only once the user said yes.
+  Write(target_ / "old.bin", "old contents");
+  answer_ = target_ / "old.bin";
+  view_->Navigate(server_->url("/data.bin"));
+  ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
+
+  EXPECT_EQ(Read(target_ / "old.bin"), Read(scratch_ / "site" / "data.bin"));
+}
+
+TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain) {
+  Show();
+  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  int ctrl_p = 0, plain_a = 0;
+  window_.signal_key_press_event().connect(
+      [&](GdkEventKey* key) {
+        if ((key->keyval == GDK_KEY_p) && (key->state & GDK_CONTROL_MASK)) ++ctrl_p;
+        if (key->keyval == GDK_KEY_a && !(key->state & GDK_CONTROL_MASK)) ++plain_a;
+        return false;
+      },
+      false);
+  PointAt(300, 300);
+  window_.present();
+  view_->SetFocus();
+  ASSERT_TRUE(RunUntil([&] { return window_.has_toplevel_focus() && view_->widget().has_focus(); }));
+
+  // Closes each print dialog as it opens, counting them.
+  std::set<GtkWidget*> dialogs;
+  guint closer = g_timeout_add(
+      20,
+      [](gpointer data) -> gboolean {
+        auto* seen = static_cast<std::set<GtkWidget*>*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next) {
+          auto* widget = GTK_WIDGET(item->data);
+          if (g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkPrintUnixDialog") == 0 &&
+              gtk_widget_get_visible(widget)) {
+            seen->insert(widget);
+            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+          }
+        }
+        g_list_free(windows);
+        return G_SOURCE_CONTINUE;
+      },
+      &dialogs);
+
+  auto press = [&](KeySym sym, bool down) {
+    XTestFakeKeyEvent(xdisplay(), XKeysymToKeycode(xdisplay(), sym), down, CurrentTime);
+    XFlush(xdisplay());
+  };
+  press(XK_Control_L, true);
+  press(XK_p, true);
+  press(XK_p, false);
+  press(XK_Control_L, false);
+  EXPECT_TRUE(RunUntil([&] { return dialogs.size() == 1 && window_.has_toplevel_focus(); }));
+
+  // The engine hands a key the page does not use back to the window; once
+  // a plain key has come back, a Ctrl+P sent before it would have too.
+  press(XK_a, true);
+  press(XK_a, false);
+  EXPECT_TRUE(RunUntil([&] { return plain_a == 2; }));
+  g_source_remove(closer);
+
+  EXPECT_EQ(ctrl_p, 1);
+  EXPECT_EQ(dialogs.size(), 1u);
+}
+
+TEST_F(WebKitViewTest, StoppedPageShowsAnErrorPageAndTheViewLoadsAgain) {
+  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  const int before = completed_;
+  webkit_web_view_terminate_web_process(engine());
+  ASSERT_TRUE(RunUntil([&] { return completed_ > before; }));
+
+  EXPECT_EQ(view_->LocationURL(), server_->url("/titled.html"));
+  EXPECT_TRUE(RunUntil([&] { return view_->LocationName() == "The page stopped"; }));
+
+  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  EXPECT_EQ(view_->LocationURL(), server_->url("/untitled.html"));
+  EXPECT_EQ(PageText(), "No title here");
+}
+
+TEST_F(WebKitViewTest, KeepsCookiesAndCacheInTheDriveFolder) {
+  ASSERT_TRUE(Load(server_->url("/cookie.html")));
+  const fs::path windows = DriveCRoot() / "Windows";
+  EXPECT_TRUE(RunUntil([&] { return fs::exists(windows / "Cookies" / "cookies.sqlite"); }));
+  EXPECT_TRUE(RunUntil([&] { return fs::exists(windows / "Temporary Internet Files" / "WebKitCache"); }));
+}
+
+// A certificate the computer does not trust: the page says why and offers
+// no way past it.
+TEST_F(WebKitViewTest, RefusedCertificateShowsWhy) {
+  const fs::path certificate = scratch_ / "tls" / "cert.pem";
+  const fs::path key = scratch_ / "tls" / "key.pem";
+  fs::create_directories(certificate.parent_path());
+  std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout '" +
+                        key.string() + "' -out '" + certificate.string() + "'";
+  gchar* out = nullptr;
+  gchar* err = nullptr;
+  gint status = -1;
+  bool made = g_spawn_command_line_sync(command.c_str(), &out, &err, &status, nullptr) && status == 0;
+  g_free(out);
+  g_free(err);
+  if (!made) GTEST_SKIP() << "openssl cannot make a test certificate";
+  HttpServer secure(scratch_ / "site", test_support::TlsFiles{certificate, key});
+
+  ASSERT_TRUE(Load(secure.url("/titled.html")));
+  EXPECT_EQ(view_->LocationURL(), secure.url("/titled.html"));
+  EXPECT_TRUE(RunUntil([&] { return view_->LocationName() == "Secure connection refused"; }));
+  EXPECT_NE(PageText().find("not signed by an authority this computer trusts"), std::string::npos);
+  EXPECT_FALSE(secure.requested("/titled.html"));
+}
+
+}  // namespace
+}  // namespace veloxa
