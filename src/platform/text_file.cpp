@@ -2,13 +2,15 @@
 
 #include "platform/locale_text.h"
 
-#include <glib.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace veloxa {
 namespace {
@@ -24,6 +26,7 @@ class Fd {
   int get() const { return fd_; }
   // Closing reports the error that a delayed write may only show here.
   int close() {
+    if (fd_ < 0) return 0;
     const int result = ::close(fd_);
     fd_ = -1;
     return result;
@@ -33,14 +36,14 @@ class Fd {
   int fd_;
 };
 
-std::string Describe(const std::filesystem::path& file, const std::string& why) {
-  return file.string() + ": " + why;
-}
-
 std::string ErrnoText(int error) { return std::strerror(error); }
 
 FileRead Refused(const std::filesystem::path& file, const std::string& why) {
-  return FileRead{FileRead::Outcome::Refused, {}, Describe(file, why)};
+  return FileRead{FileRead::Outcome::Refused, {}, "cannot read " + file.string() + ": " + why};
+}
+
+Status WriteError(const std::filesystem::path& file, const std::string& why) {
+  return Status::Error("cannot write " + file.string() + ": " + why);
 }
 
 std::filesystem::path TempFileBeside(const std::filesystem::path& file) {
@@ -79,27 +82,19 @@ Status WriteBeside(const std::filesystem::path& file, std::string_view content) 
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return Status::Error(Describe(file, "cannot create a temporary file: " + ErrnoText(errno)));
+  if (fd < 0) return WriteError(file, "cannot create a temporary file: " + ErrnoText(errno));
 
   Fd out(fd);
   auto fail = [&](int error) {
     out.close();
     ::unlink(temp.c_str());
-    return Status::Error(Describe(file, ErrnoText(error)));
+    return WriteError(file, ErrnoText(error));
   };
   if (replacing && ::fchmod(out.get(), old.st_mode & 07777) != 0) return fail(errno);
   if (!WriteAll(out.get(), content)) return fail(errno);
   if (::fsync(out.get()) != 0) return fail(errno);
-  if (out.close() != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return Status::Error(Describe(file, ErrnoText(error)));
-  }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return Status::Error(Describe(file, ErrnoText(error)));
-  }
+  if (out.close() != 0) return fail(errno);
+  if (::rename(temp.c_str(), file.c_str()) != 0) return fail(errno);
   SyncFolder(file.parent_path());
   return Status::Ok();
 }
@@ -146,19 +141,19 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 }
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file, std::size_t limit) {
-  FileRead read = ReadFileBytes(file, limit);
+  const FileRead read = ReadFileBytes(file, limit);
   if (read.outcome != FileRead::Outcome::Read) return {};
   return SplitLines(read.bytes);
 }
 
 Status WriteFileAtomically(const std::filesystem::path& file, std::string_view content) {
-  const std::filesystem::path target = file.has_parent_path() ? file : "." / file;
+  const std::filesystem::path target =
+      file.has_parent_path() ? file : std::filesystem::path(".") / file;
   std::error_code error;
   std::filesystem::create_directories(target.parent_path(), error);
   if (error)
-    return Status::Error(Describe(file, "cannot create the folder " +
-                                            target.parent_path().string() + ": " +
-                                            error.message()));
+    return WriteError(
+        file, "cannot create the folder " + target.parent_path().string() + ": " + error.message());
   return WriteBeside(target, content);
 }
 
