@@ -1,0 +1,51 @@
+#include "platform/drive_c.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace veloxa {
+namespace {
+
+TEST(DriveCTest, RootIsInTheUserDataFolder) {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home == nullptr)
+    GTEST_SKIP() << "run through tests/isolated.sh, which sets XDG_DATA_HOME";
+  EXPECT_EQ(DriveCRoot(), std::filesystem::path(data_home) / "veloxa" / "drive_c");
+}
+
+TEST(DriveCTest, MapsDriveCPathsIntoTheRoot) {
+  struct Case {
+    const char* path;
+    const char* under_root;
+  } cases[] = {
+      {"C:\\Windows\\System\\last.dll", "/Windows/System/last.dll"},
+      {"c:\\Windows\\System\\homepage.ini", "/Windows/System/homepage.ini"},
+      {"C:/Windows/Cookies", "/Windows/Cookies"},
+      {"c:/Windows\\Temporary Internet Files/x.dat", "/Windows/Temporary Internet Files/x.dat"},
+      {"C:\\Windows\\", "/Windows"},
+      {"C:\\\\Windows//System", "/Windows/System"},
+      {"C:", ""},
+      {"C:\\", ""},
+      {"c:/", ""},
+      {"C:name.txt", "/name.txt"},
+      {"C:\\Windows\\.\\System\\..\\Cookies", "/Windows/Cookies"},
+      {"C:\\..\\..\\etc\\passwd", "/etc/passwd"},
+  };
+  const std::string root = DriveCRoot().string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(MapDriveC(c.path).string(), root + c.under_root);
+  }
+}
+
+TEST(DriveCTest, LeavesOtherPathsAlone) {
+  for (const char* path : {"D:\\Windows\\System\\last.dll", "relative\\notes.txt", "notes.txt",
+                           "/tmp/notes.txt", "", "C", "\\\\server\\share\\C:\\x", "CC:\\x"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(MapDriveC(path).string(), path);
+  }
+}
+
+}  // namespace
+}  // namespace veloxa
