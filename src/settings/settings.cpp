@@ -1,0 +1,184 @@
+// Reading the settings file. Start at LoadSettings: the file is parsed with
+// Glib::KeyFile, and a scan of the raw text (ini_lines.h) gives each message
+// its line and lets a file with bad lines be read without them.
+#include "settings/settings.h"
+
+#include "platform/text_file.h"
+#include "settings/ini_lines.h"
+#include "settings/settings_keys.h"
+
+#include <glib.h>
+#include <glibmm/keyfile.h>
+#include <glibmm/miscutils.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+
+namespace veloxa {
+namespace {
+
+// Collects the problems and writes them in the order of their lines, as a
+// user reads the file, with what concerns the whole file last.
+class Report {
+ public:
+  Report(const std::filesystem::path& file, std::ostream& out) : file_(file.string()), out_(out) {}
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+  ~Report() {
+    std::stable_sort(lines_.begin(), lines_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [line, what] : lines_)
+      out_ << "veloxa: " << file_ << ":" << line << ": " << what << '\n';
+    for (const std::string& what : whole_) out_ << "veloxa: " << file_ << ": " << what << '\n';
+  }
+  void At(int line, const std::string& what) { lines_.emplace_back(line, what); }
+  void Whole(const std::string& what) { whole_.push_back(what); }
+
+ private:
+  std::string file_;
+  std::ostream& out_;
+  std::vector<std::pair<int, std::string>> lines_;
+  std::vector<std::string> whole_;
+};
+
+// KeyFile's own message, or nothing when the text parses.
+std::optional<std::string> Parse(Glib::KeyFile& keys, std::string_view text) {
+  try {
+    keys.load_from_data(std::string(text), Glib::KEY_FILE_NONE);
+    return std::nullopt;
+  } catch (const Glib::Error& error) {
+    return error.what().raw();
+  }
+}
+
+// A blank at either end of a value is invisible in an editor and never
+// belongs to an address or a hash.
+std::string Trim(std::string value) {
+  const auto space = [](char c) { return g_ascii_isspace(c); };
+  value.erase(value.begin(), std::find_if_not(value.begin(), value.end(), space));
+  value.erase(std::find_if_not(value.rbegin(), value.rend(), space).base(), value.end());
+  return value;
+}
+
+const SiteUrlKey* FindSiteUrlKey(std::string_view name) {
+  const auto* found = std::find_if(kSiteUrlKeys.begin(), kSiteUrlKeys.end(),
+                                   [&](const SiteUrlKey& key) { return key.name == name; });
+  return found == kSiteUrlKeys.end() ? nullptr : found;
+}
+
+bool IsKnownKey(const IniEntry& entry) {
+  if (entry.group == kSiteUrlsGroup) return FindSiteUrlKey(entry.key) != nullptr;
+  return entry.group == kSignInGroup && entry.key == kPasswordHashKey;
+}
+
+bool IsKnownGroup(std::string_view group) {
+  return group == kSiteUrlsGroup || group == kSignInGroup;
+}
+
+void ReportUnknownNames(const IniScan& scan, Report& report) {
+  std::set<std::string> groups;
+  for (const IniEntry& entry : scan.groups) {
+    if (!IsKnownGroup(entry.group) && groups.insert(entry.group).second)
+      report.At(entry.line, "unknown group [" + entry.group + "]; it is ignored");
+  }
+  std::set<std::pair<std::string, std::string>> keys;
+  for (const IniEntry& entry : scan.keys) {
+    if (IsKnownGroup(entry.group) && !IsKnownKey(entry) &&
+        keys.insert({entry.group, entry.key}).second)
+      report.At(entry.line, "unknown key [" + entry.group + "] " + entry.key + "; it is ignored");
+  }
+}
+
+// KeyFile keeps the last of repeated keys, so each known key is checked at
+// the last line that sets it.
+std::vector<IniEntry> KnownKeysByLastLine(const IniScan& scan) {
+  std::map<std::pair<std::string, std::string>, IniEntry> last;
+  for (const IniEntry& entry : scan.keys) {
+    if (IsKnownKey(entry)) last[{entry.group, entry.key}] = entry;
+  }
+  std::vector<IniEntry> entries;
+  for (auto& [name, entry] : last) entries.push_back(entry);
+  std::sort(entries.begin(), entries.end(),
+            [](const IniEntry& a, const IniEntry& b) { return a.line < b.line; });
+  return entries;
+}
+
+void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, Report& report,
+                Settings& settings) {
+  bool site_given = false;
+  bool sign_in_page_given = false;
+  for (const IniEntry& entry : KnownKeysByLastLine(scan)) {
+    const std::string name = "[" + entry.group + "] " + entry.key;
+    std::string value;
+    try {
+      value = Trim(keys.get_string(entry.group, entry.key).raw());
+    } catch (const Glib::Error& error) {
+      report.At(entry.line,
+                name + " cannot be read (" + error.what().raw() + "); the default is used");
+      continue;
+    }
+
+    if (entry.group == kSignInGroup) {
+      if (IsPasswordHash(value)) {
+        settings.sign_in = SignInPassword::FromHash(value);
+      } else {
+        report.At(entry.line, name +
+                                  " is not an Argon2id hash as veloxa --set-sign-in-password "
+                                  "writes it; the default password is used");
+      }
+      continue;
+    }
+
+    const SiteUrlKey& key = *FindSiteUrlKey(entry.key);
+    const std::string problem = CheckSiteUrl(key.rule, value);
+    if (!problem.empty()) {
+      report.At(entry.line, name + " " + problem + "; the default is used");
+      continue;
+    }
+    settings.urls.*key.field = value;
+    site_given |= key.field == &SiteUrls::MakerSite;
+    sign_in_page_given |= key.field == &SiteUrls::MakerSignInPage;
+  }
+  // The sign-in page lives on the maker's site, wherever the user puts it.
+  if (site_given && !sign_in_page_given)
+    settings.urls.MakerSignInPage = SignInPageFor(settings.urls.MakerSite);
+}
+
+}  // namespace
+
+std::filesystem::path SettingsFile() {
+  return std::filesystem::path(Glib::get_user_config_dir()) / "veloxa" / "veloxa.ini";
+}
+
+Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors) {
+  Settings settings;
+  const FileRead read = ReadFileBytes(file, kSettingsReadLimit);
+  if (read.outcome == FileRead::Outcome::Missing) return settings;
+  if (read.outcome == FileRead::Outcome::Refused) {
+    errors << "veloxa: " << read.error << "; the default settings are used\n";
+    return settings;
+  }
+
+  Report report(file, errors);
+  const std::string_view text = WithoutByteOrderMark(read.bytes);
+  const IniScan scan = ScanIni(text);
+  Glib::KeyFile keys;
+  if (std::optional<std::string> failure = Parse(keys, text)) {
+    for (const IniProblem& problem : scan.problems)
+      report.At(problem.line, problem.what + "; the line is ignored");
+    if (!scan.problems.empty()) failure = Parse(keys, WithoutProblemLines(text, scan.problems));
+    if (failure) {
+      report.Whole(*failure + "; the default settings are used");
+      return settings;
+    }
+  }
+
+  ReportUnknownNames(scan, report);
+  ReadValues(keys, scan, report, settings);
+  return settings;
+}
+
+}  // namespace veloxa

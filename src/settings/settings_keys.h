@@ -1,0 +1,55 @@
+#pragma once
+// How the settings file is laid out, shared by the reader and the writer:
+// a [SiteUrls] group with one key per address and a [SignIn] group with the
+// password hash.
+#include "settings/settings.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veloxa {
+
+inline constexpr std::string_view kSiteUrlsGroup = "SiteUrls";
+inline constexpr std::string_view kSignInGroup = "SignIn";
+inline constexpr std::string_view kPasswordHashKey = "SignInPasswordHash";
+
+// A settings file is a few hundred bytes; anything this large is not one.
+inline constexpr std::size_t kSettingsReadLimit = 1024 * 1024;
+
+// What each address must look like so that the code using it works: the
+// callers append to some of them or hand them to the mail program.
+enum class UrlRule { Web, SignInPage, Netfind, AuctionItem, Mailto };
+
+struct SiteUrlKey {
+  std::string_view name;
+  std::string SiteUrls::*field;
+  UrlRule rule;
+};
+
+inline constexpr std::array<SiteUrlKey, 12> kSiteUrlKeys = {{
+    {"MakerSite", &SiteUrls::MakerSite, UrlRule::Web},
+    {"MakerSignInPage", &SiteUrls::MakerSignInPage, UrlRule::SignInPage},
+    {"MakerMailto", &SiteUrls::MakerMailto, UrlRule::Mailto},
+    {"BrightfenSite", &SiteUrls::BrightfenSite, UrlRule::Web},
+    {"MicrosoftSite", &SiteUrls::MicrosoftSite, UrlRule::Web},
+    {"WinfilesSite", &SiteUrls::WinfilesSite, UrlRule::Web},
+    {"DownloadSite", &SiteUrls::DownloadSite, UrlRule::Web},
+    {"AltavistaSearch", &SiteUrls::AltavistaSearch, UrlRule::Web},
+    {"NetfindSearch", &SiteUrls::NetfindSearch, UrlRule::Netfind},
+    {"WebCrawlerSearch", &SiteUrls::WebCrawlerSearch, UrlRule::Web},
+    {"YahooSearch", &SiteUrls::YahooSearch, UrlRule::Web},
+    {"AuctionItemPage", &SiteUrls::AuctionItemPage, UrlRule::AuctionItem},
+}};
+
+// What is wrong with `value` under `rule`, or an empty text when nothing is.
+std::string CheckSiteUrl(UrlRule rule, std::string_view value);
+
+// The maker's sign-in page on the site `maker_site`.
+std::string SignInPageFor(std::string_view maker_site);
+
+// Whether `hash` is an Argon2id string that the password check can use.
+bool IsPasswordHash(std::string_view hash);
+
+}  // namespace veloxa

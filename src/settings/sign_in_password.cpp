@@ -1,0 +1,81 @@
+#include "platform/text_file.h"
+#include "settings/settings.h"
+#include "settings/settings_keys.h"
+
+#include <glibmm/keyfile.h>
+#include <sodium.h>
+
+#include <optional>
+
+namespace veloxa {
+namespace {
+
+// The hash of the default password that the README names; users are told
+// to change it with --set-sign-in-password.
+constexpr const char* kDefaultPasswordHash =
+    "$argon2id$v=19$m=65536,t=2,p=1$/xLttHfOwdz1nQ3wiWu2LA$"
+    "uvGBFbUzY3g6x9J8U+0b0dACckoiyXZlsnlm0DVN3Fs";
+
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+std::optional<std::string> HashPassword(std::string_view password) {
+  if (!SodiumReady()) return std::nullopt;
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return std::nullopt;
+  return std::string(hash);
+}
+
+Status StoreError(const std::filesystem::path& file, const std::string& why) {
+  return Status::Error("cannot store the sign-in password in " + file.string() + ": " + why);
+}
+
+}  // namespace
+
+SignInPassword::SignInPassword() : hash_(kDefaultPasswordHash) {}
+
+SignInPassword SignInPassword::FromHash(std::string hash) {
+  SignInPassword password;
+  password.hash_ = std::move(hash);
+  return password;
+}
+
+bool SignInPassword::Verify(std::string_view candidate) const {
+  return SodiumReady() &&
+         crypto_pwhash_str_verify(hash_.c_str(), candidate.data(), candidate.size()) == 0;
+}
+
+bool IsPasswordHash(std::string_view hash) {
+  const std::string text(hash);
+  return hash.starts_with("$argon2id$") && hash.size() < crypto_pwhash_STRBYTES && SodiumReady() &&
+         crypto_pwhash_str_needs_rehash(text.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
+
+Status StoreSignInPassword(const std::filesystem::path& file, std::string_view password) {
+  if (password.empty()) return StoreError(file, "the password is empty");
+
+  // Everything else in the file stays: its keys, groups and comments.
+  Glib::KeyFile keys;
+  const FileRead read = ReadFileBytes(file, kSettingsReadLimit);
+  if (read.outcome == FileRead::Outcome::Refused) return StoreError(file, read.error);
+  if (read.outcome == FileRead::Outcome::Read) {
+    try {
+      keys.load_from_data(read.bytes,
+                          Glib::KEY_FILE_KEEP_COMMENTS | Glib::KEY_FILE_KEEP_TRANSLATIONS);
+    } catch (const Glib::Error& error) {
+      return StoreError(file, error.what().raw() + "; correct the file or remove it first");
+    }
+  }
+
+  const std::optional<std::string> hash = HashPassword(password);
+  if (!hash) return StoreError(file, "the password could not be hashed");
+  keys.set_string(std::string(kSignInGroup), std::string(kPasswordHashKey), *hash);
+  return WriteFileAtomically(file, keys.to_data().raw());
+}
+
+}  // namespace veloxa

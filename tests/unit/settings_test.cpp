@@ -1,0 +1,363 @@
+#include "settings/settings.h"
+
+#include "settings/set_password.h"
+#include "settings/settings_keys.h"
+#include "temp_dir.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sodium.h>
+#include <termios.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace veloxa {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
+
+constexpr const char* kDefaultPassword = "amber meadow";
+
+const SiteUrlKey& KeyNamed(std::string_view name) {
+  for (const SiteUrlKey& key : kSiteUrlKeys) {
+    if (key.name == name) return key;
+  }
+  throw std::invalid_argument(std::string(name));
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  Settings Load(const std::string& text) {
+    dir.Write("veloxa.ini", text);
+    return LoadSettings(file, errors);
+  }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> lines;
+    std::istringstream in(errors.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // The message about line `line` of the file, naming `what`.
+  ::testing::Matcher<std::string> About(int line, const std::string& what) const {
+    return ::testing::AllOf(HasSubstr(file.string() + ":" + std::to_string(line) + ": "),
+                            HasSubstr(what));
+  }
+
+  TempDir dir;
+  std::filesystem::path file = dir.path() / "veloxa.ini";
+  std::ostringstream errors;
+};
+
+TEST_F(SettingsTest, SettingsFileIsInTheUserConfigFolder) {
+  const char* config_home = std::getenv("XDG_CONFIG_HOME");
+  if (config_home == nullptr)
+    GTEST_SKIP() << "run through tests/isolated.sh, which sets XDG_CONFIG_HOME";
+  EXPECT_EQ(SettingsFile(), std::filesystem::path(config_home) / "veloxa" / "veloxa.ini");
+}
+
+TEST_F(SettingsTest, MissingFileGivesTheDefaultsSilently) {
+  const Settings settings = LoadSettings(file, errors);
+  EXPECT_THAT(Messages(), IsEmpty());
+  const SiteUrls defaults = SiteUrls::Defaults();
+  for (const SiteUrlKey& key : kSiteUrlKeys)
+    EXPECT_EQ(settings.urls.*key.field, defaults.*key.field);
+  EXPECT_TRUE(settings.sign_in.Verify(kDefaultPassword));
+}
+
+TEST_F(SettingsTest, DefaultsHaveTheFixedPartsAndReadBackUnchanged) {
+  const SiteUrls defaults = SiteUrls::Defaults();
+  EXPECT_EQ(defaults.MakerSignInPage, defaults.MakerSite + "/tlc.html");
+  EXPECT_TRUE(defaults.MakerMailto.starts_with("mailto:"));
+  EXPECT_TRUE(defaults.NetfindSearch.ends_with("/netfind/"));
+  EXPECT_TRUE(defaults.AuctionItemPage.ends_with("/aw-cgi/eBayISAPI.dll?ViewItem&item="));
+
+  std::string text = "[SiteUrls]\n";
+  for (const SiteUrlKey& key : kSiteUrlKeys)
+    text += std::string(key.name) + "=" + defaults.*key.field + "\n";
+  const Settings settings = Load(text);
+  EXPECT_THAT(Messages(), IsEmpty());
+  for (const SiteUrlKey& key : kSiteUrlKeys) {
+    EXPECT_EQ(settings.urls.*key.field, defaults.*key.field) << key.name;
+  }
+}
+
+TEST_F(SettingsTest, PasswordMatchesOnlyExactly) {
+  const SignInPassword password;
+  const std::string_view default_password = kDefaultPassword;
+  EXPECT_EQ(default_password.size(), 12u);
+  EXPECT_EQ(std::count(default_password.begin(), default_password.end(), ' '), 1);
+  EXPECT_TRUE(password.Verify(kDefaultPassword));
+  for (const char* wrong : {"", "amber meadow ", " amber meadow", "Amber meadow", "amber  meadow",
+                            "amber meado", "amber"}) {
+    EXPECT_FALSE(password.Verify(wrong)) << '"' << wrong << '"';
+  }
+  EXPECT_FALSE(SignInPassword::FromHash("").Verify(""));
+  EXPECT_FALSE(SignInPassword::FromHash("amber meadow").Verify(kDefaultPassword));
+}
+
+TEST_F(SettingsTest, ReadsEveryKey) {
+  const std::pair<const char*, const char*> values[] = {
+      {"MakerSite", "https://maker.example"},
+      {"MakerSignInPage", "https://login.maker.example/members/tlc.html"},
+      {"MakerMailto", "mailto:help@maker.example"},
+      {"BrightfenSite", "http://brightfen.example/"},
+      {"MicrosoftSite", "http://software.example/"},
+      {"WinfilesSite", "http://files.example/win"},
+      {"DownloadSite", "http://download.example/"},
+      {"AltavistaSearch", "http://altavista.example/"},
+      {"NetfindSearch", "http://search.example:8080/netfind/"},
+      {"WebCrawlerSearch", "https://crawler.example/"},
+      {"YahooSearch", "https://yahoo.example/"},
+      {"AuctionItemPage", "http://127.0.0.1:8000/aw-cgi/eBayISAPI.dll?ViewItem&item="},
+  };
+  ASSERT_EQ(std::size(values), kSiteUrlKeys.size());
+  // A byte-order mark, CR LF line ends, comments and blanks around the
+  // value are what a Windows editor leaves.
+  std::string text = "\xEF\xBB\xBF# addresses\r\n[SiteUrls]\r\n";
+  for (const auto& [name, value] : values) text += std::string(name) + " =  " + value + " \r\n";
+  const Settings settings = Load(text);
+  EXPECT_THAT(Messages(), IsEmpty());
+  for (const auto& [name, value] : values)
+    EXPECT_EQ(settings.urls.*KeyNamed(name).field, value) << name;
+}
+
+TEST_F(SettingsTest, SignInPageFollowsTheUsersMakerSite) {
+  const struct {
+    const char* lines;
+    const char* sign_in_page;
+  } cases[] = {
+      {"MakerSite=https://maker.example", "https://maker.example/tlc.html"},
+      {"MakerSite=https://maker.example/", "https://maker.example/tlc.html"},
+      {"MakerSite=https://maker.example\nMakerSignInPage=https://login.example/tlc.html",
+       "https://login.example/tlc.html"},
+      {"MakerSite=https://maker.example\nMakerSignInPage=https://login.example/other.html",
+       "https://maker.example/tlc.html"},
+      {"MakerSite=maker.example", "http://www.corvane.com/tlc.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    EXPECT_EQ(Load(std::string("[SiteUrls]\n") + c.lines + "\n").urls.MakerSignInPage,
+              c.sign_in_page);
+  }
+}
+
+TEST_F(SettingsTest, UnknownGroupsAndKeysAreReportedByLineAndTheRestIsRead) {
+  const Settings settings = Load(
+      "# settings\n"
+      "[SiteUrls]\n"
+      "MakerSite=https://maker.example\n"
+      "Colour=blue\n"
+      "[Window]\n"
+      "Width=3\n"
+      "[SignIn]\n"
+      "Password=amber meadow\n"
+      "[SiteUrls]\n"
+      "YahooSearch=https://yahoo.example/\n"
+      "MakerSite[de]=https://maker.example/de\n"
+      "Colour=red\n");
+  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(4, "Colour"), About(5, "[Window]"),
+                                                 About(8, "Password"), About(11, "MakerSite[de]")));
+  EXPECT_EQ(settings.urls.MakerSite, "https://maker.example");
+  EXPECT_EQ(settings.urls.YahooSearch, "https://yahoo.example/");
+}
+
+TEST_F(SettingsTest, BadValuesAreReportedAndKeepTheirDefaults) {
+  char argon2i[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str_alg(argon2i, "x", 1, crypto_pwhash_argon2i_OPSLIMIT_INTERACTIVE,
+                                  crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE,
+                                  crypto_pwhash_ALG_ARGON2I13),
+            0);
+  const struct {
+    const char* group;
+    std::string line;
+  } cases[] = {
+      {"SiteUrls", "MakerSite="},
+      {"SiteUrls", "MakerSite=ftp://maker.example"},
+      {"SiteUrls", "MakerSite=www.maker.example"},
+      {"SiteUrls", "MakerSite=http://maker example.com"},
+      {"SiteUrls", "MakerSite=caf\xE9"},
+      {"SiteUrls", "MakerSite=http://maker.example/a\\qb"},
+      {"SiteUrls", "YahooSearch=http://"},
+      {"SiteUrls", "MakerMailto=webmaster@maker.example"},
+      {"SiteUrls", "MakerMailto=mailto:"},
+      {"SiteUrls", "NetfindSearch=http://search.example/search/"},
+      {"SiteUrls", "AuctionItemPage=http://auction.example/item="},
+      {"SiteUrls",
+       "AuctionItemPage=http://auction.example/shop/aw-cgi/eBayISAPI.dll?ViewItem&item="},
+      {"SiteUrls", "MakerSignInPage=http://maker.example/login.html"},
+      {"SignIn", "SignInPasswordHash=amber meadow"},
+      {"SignIn", "SignInPasswordHash=$argon2id$v=19$m=65536,t=2,p=1$abc"},
+      {"SignIn", std::string("SignInPasswordHash=") + argon2i},
+  };
+  const SiteUrls defaults = SiteUrls::Defaults();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    errors.str("");
+    const std::string key = c.line.substr(0, c.line.find('='));
+    const Settings settings =
+        Load("[" + std::string(c.group) + "]\n# the value:\n" + c.line + "\n");
+    EXPECT_THAT(Messages(), ::testing::ElementsAre(About(3, key)));
+    if (key == kPasswordHashKey) {
+      EXPECT_TRUE(settings.sign_in.Verify(kDefaultPassword));
+    } else {
+      EXPECT_EQ(settings.urls.*KeyNamed(key).field, defaults.*KeyNamed(key).field);
+    }
+  }
+}
+
+TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheFileIsLeftAlone) {
+  const std::string text =
+      "YahooSearch=https://before.example/\n"
+      "[SiteUrls]\n"
+      "MakerSite=https://maker.example\n"
+      "this line is junk\n"
+      "[SiteUrls\n"
+      "; a comment in another dialect\n"
+      "AltavistaSearch=https://altavista.example/\n";
+  const Settings settings = Load(text);
+  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(1, "YahooSearch"), About(4, "line"),
+                                                 About(5, "line"), About(6, "line")));
+  EXPECT_EQ(settings.urls.MakerSite, "https://maker.example");
+  EXPECT_EQ(settings.urls.AltavistaSearch, "https://altavista.example/");
+  EXPECT_EQ(settings.urls.YahooSearch, SiteUrls::Defaults().YahooSearch);
+  EXPECT_EQ(ReadBytes(file), text);
+}
+
+TEST_F(SettingsTest, FileThatCannotBeReadGivesTheDefaultsAndOneMessage) {
+  // KeyFile refuses an encoding other than UTF-8 in the first group, a
+  // problem no single bad line explains.
+  Load("[SiteUrls]\nEncoding=latin1\nMakerSite=https://maker.example\n");
+  std::filesystem::path folder = dir.path() / "folder.ini";
+  std::filesystem::create_directory(folder);
+  const Settings from_folder = LoadSettings(folder, errors);
+  EXPECT_THAT(Messages(), ::testing::ElementsAre(
+                              ::testing::AllOf(HasSubstr(file.string()), HasSubstr("default")),
+                              ::testing::AllOf(HasSubstr(folder.string()), HasSubstr("default"))));
+  EXPECT_EQ(from_folder.urls.MakerSite, SiteUrls::Defaults().MakerSite);
+}
+
+TEST_F(SettingsTest, StoredPasswordIsTheOneThatVerifies) {
+  const auto nested = dir.path() / "config" / "veloxa" / "veloxa.ini";
+  ASSERT_TRUE(StoreSignInPassword(nested, "first words"));
+  ASSERT_TRUE(StoreSignInPassword(nested, "second word"));
+  const Settings settings = LoadSettings(nested, errors);
+  EXPECT_THAT(Messages(), IsEmpty());
+  EXPECT_TRUE(settings.sign_in.Verify("second word"));
+  EXPECT_FALSE(settings.sign_in.Verify("first words"));
+  EXPECT_FALSE(settings.sign_in.Verify(kDefaultPassword));
+  EXPECT_THAT(ReadBytes(nested), Not(HasSubstr("second word")));
+}
+
+TEST_F(SettingsTest, StoringKeepsTheRestOfTheFile) {
+  dir.Write("veloxa.ini",
+            "# my addresses\n[SiteUrls]\nMakerSite=https://maker.example\n"
+            "[SignIn]\n# changed by hand\nSignInPasswordHash=old\n");
+  ASSERT_TRUE(StoreSignInPassword(file, "gold oranges"));
+  const std::string text = ReadBytes(file);
+  EXPECT_THAT(text, HasSubstr("# my addresses"));
+  EXPECT_THAT(text, HasSubstr("# changed by hand"));
+  const Settings settings = LoadSettings(file, errors);
+  EXPECT_THAT(Messages(), IsEmpty());
+  EXPECT_EQ(settings.urls.MakerSite, "https://maker.example");
+  EXPECT_TRUE(settings.sign_in.Verify("gold oranges"));
+}
+
+TEST_F(SettingsTest, StoringRefusesAnEmptyPasswordAndAFileItCannotKeep) {
+  dir.Write("veloxa.ini", "[SiteUrls]\nMakerSite=https://maker.example\n");
+  const Status empty = StoreSignInPassword(file, "");
+  EXPECT_FALSE(empty);
+  EXPECT_THAT(empty.error(), HasSubstr(file.string()));
+
+  const std::string malformed = "[SiteUrls]\nthis line is junk\n";
+  dir.Write("veloxa.ini", malformed);
+  const Status refused = StoreSignInPassword(file, "gold oranges");
+  EXPECT_FALSE(refused);
+  EXPECT_THAT(refused.error(), HasSubstr(file.string()));
+  EXPECT_EQ(ReadBytes(file), malformed);
+}
+
+TEST_F(SettingsTest, CommandLineStoresTheLineItReads) {
+  const struct {
+    const char* input;
+    const char* password;
+  } cases[] = {
+      {"gold oranges\n", "gold oranges"},
+      {"gold oranges\r\n", "gold oranges"},
+      {" gold oranges ", " gold oranges "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::istringstream in(c.input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSetSignInPassword(in, out, err, file, -1), 0);
+    EXPECT_THAT(err.str(), IsEmpty());
+    EXPECT_THAT(out.str(), HasSubstr(file.string()));
+    EXPECT_TRUE(LoadSettings(file, errors).sign_in.Verify(c.password));
+  }
+  EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(SettingsTest, CommandLineWithoutAPasswordChangesNothing) {
+  for (const char* input : {"", "\n", "\r\n"}) {
+    SCOPED_TRACE(input);
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSetSignInPassword(in, out, err, file, -1), 1);
+    EXPECT_THAT(err.str(), Not(IsEmpty()));
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+}
+
+// Records whether the terminal echoed at the moment the password was read.
+class EchoProbe : public std::streambuf {
+ public:
+  EchoProbe(int terminal, std::string text) : terminal_(terminal), text_(std::move(text)) {}
+  bool echo_while_reading = true;
+
+ protected:
+  int_type underflow() override {
+    if (gptr() != nullptr) return traits_type::eof();
+    termios state{};
+    ::tcgetattr(terminal_, &state);
+    echo_while_reading = (state.c_lflag & ECHO) != 0;
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+    return traits_type::to_int_type(text_.front());
+  }
+
+ private:
+  int terminal_;
+  std::string text_;
+};
+
+TEST_F(SettingsTest, CommandLineHidesThePasswordOnATerminal) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+
+  EchoProbe probe(terminal, "gold oranges\n");
+  std::istream in(&probe);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunSetSignInPassword(in, out, err, file, terminal), 0);
+  EXPECT_FALSE(probe.echo_while_reading);
+  termios after{};
+  ASSERT_EQ(::tcgetattr(terminal, &after), 0);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
+  EXPECT_THAT(out.str(), HasSubstr("password"));
+  EXPECT_TRUE(LoadSettings(file, errors).sign_in.Verify("gold oranges"));
+  ::close(terminal);
+  ::close(master);
+}
+
+}  // namespace
+}  // namespace veloxa
