@@ -4,12 +4,8 @@
 
 namespace veloxa {
 
-struct GlibClock::Pending {
-  sigc::connection source;
-};
-
 GlibClock::~GlibClock() {
-  for (auto& [handle, pending] : pending_) pending->source.disconnect();
+  for (auto& [handle, source] : pending_) source.disconnect();
 }
 
 std::int64_t GlibClock::now_ms() const { return g_get_monotonic_time() / 1000; }
@@ -20,22 +16,20 @@ std::chrono::system_clock::time_point GlibClock::wall_now() const {
 
 Clock::Handle GlibClock::call_after(int ms, Callback callback) {
   Handle handle = next_++;
-  auto pending = std::make_unique<Pending>();
-  pending->source = Glib::signal_timeout().connect(
+  pending_[handle] = Glib::signal_timeout().connect(
       [this, handle, callback = std::move(callback)] {
         pending_.erase(handle);
         callback();
         return false;
       },
       ms < 0 ? 0 : ms);
-  pending_.emplace(handle, std::move(pending));
   return handle;
 }
 
 void GlibClock::cancel(Handle handle) {
   auto it = pending_.find(handle);
   if (it == pending_.end()) return;
-  it->second->source.disconnect();
+  it->second.disconnect();
   pending_.erase(it);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
+#include <sigc++/connection.h>
 
 namespace veloxa {
 
@@ -33,8 +33,7 @@ class GlibClock : public Clock {
   void cancel(Handle handle) override;
 
  private:
-  struct Pending;
-  std::map<Handle, std::unique_ptr<Pending>> pending_;
+  std::map<Handle, sigc::connection> pending_;
   Handle next_ = 1;
 };
 
