@@ -16,11 +16,6 @@ int TwipsToPixels(int twips) {
   return static_cast<int>(std::lround(twips * ScreenDpi() / 1440.0));
 }
 
-TwipFixed::TwipFixed() {
-  // A window of its own clips the children at the area's edge.
-  set_has_window(true);
-}
-
 void TwipFixed::put(Gtk::Widget& child, int left, int top, int width, int height) {
   Gtk::Fixed::put(child, TwipsToPixels(left), TwipsToPixels(top));
   child.set_size_request(TwipsToPixels(width), TwipsToPixels(height));

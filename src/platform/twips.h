@@ -15,7 +15,6 @@ int TwipsToPixels(int twips);
 // off instead of forcing the window larger).
 class TwipFixed : public Gtk::Fixed {
  public:
-  TwipFixed();
   void put(Gtk::Widget& child, int left, int top, int width, int height);
   void place(Gtk::Widget& child, int left, int top, int width, int height);
 

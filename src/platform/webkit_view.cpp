@@ -38,6 +38,10 @@ bool ShouldDownload(WebKitResponsePolicyDecision* decision) {
 WebKitView::WebKitView(SaveLocationChooser choose_save_location)
     : view_(WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(SharedWebContext())))),
       widget_(Glib::wrap(GTK_WIDGET(view_))) {
+  // The view keeps its size when the window is smaller and is cut off at
+  // the window's edge; the composited path then paints the page shifted.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   downloads_ = std::make_unique<Downloads>(view_, std::move(choose_save_location),
                                            [this](const std::string& text) { StatusTextChange(text); });
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
