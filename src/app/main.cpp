@@ -60,9 +60,10 @@ int main(int argc, char** argv) {
   const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
   veloxa::GlibClock clock;
   veloxa::GtkMessageBoxes boxes;
-  veloxa::WindowRegistry windows([] { Gtk::Main::quit(); });
+  // The windows go before the web view and the services they use.
   veloxa::WebKitView web;
   veloxa::X11Keystrokes keys;
+  veloxa::WindowRegistry windows([] { Gtk::Main::quit(); });
 
   windows.define<veloxa::Form1>([&] {
     return std::make_unique<veloxa::Form1>(veloxa::Form1Services{web, clock, boxes, keys, windows, settings});

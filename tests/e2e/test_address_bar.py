@@ -4,7 +4,7 @@ import subprocess
 import sys
 import unittest
 
-from veloxa_e2e import (PageServer, accessible_app, click_accessible, find_accessible, find_window,
+from veloxa_e2e import (PageServer, accessible_app, choose_menu, find_accessible, find_window,
                         has_state, last_address_file, screen_center, start_veloxa, wait_for,
                         window_title)
 
@@ -42,7 +42,7 @@ class AddressBarTest(unittest.TestCase):
         show_toolbar = find_accessible(self.app, "menu item", "Toolbar", "Show")
         self.assertTrue(has_state(hide_toolbar, "STATE_ENABLED"))
         self.assertFalse(has_state(show_toolbar, "STATE_ENABLED"))
-        click_accessible(hide_toolbar)
+        choose_menu(self.app, "Preferences", "Hide", "Toolbar")
         wait_for(lambda: not has_state(hide_toolbar, "STATE_ENABLED") and has_state(show_toolbar, "STATE_ENABLED"),
                  timeout=5, what="Hide > Toolbar disabled and Show > Toolbar enabled")
         back = find_accessible(self.app, "push button", "Back")

@@ -65,7 +65,7 @@ def last_address_file():
 
 
 def start_veloxa(binary):
-    return subprocess.Popen([binary], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return subprocess.Popen([binary])
 
 
 def find_window(title_prefix):
@@ -158,6 +158,19 @@ def click_accessible(node):
             action.doAction(index)
             return
     action.doAction(0)
+
+
+def choose_menu(app, *path):
+    """Opens each menu of the path in turn, as a user does, and clicks the
+    last item. (Clicking an item of a closed menu directly trips GTK.)"""
+    parent = None
+    for depth, name in enumerate(path):
+        role = "menu item" if depth == len(path) - 1 else "menu"
+        node = wait_for(lambda: find_accessible(app, role, name, parent), timeout=5, what=f"menu {name}")
+        click_accessible(node)
+        time.sleep(0.3)
+        parent = name
+    return node
 
 
 def screen_center(node):
