@@ -96,7 +96,17 @@ void Form1::Command1_Click() {
   Navigate(text);
 }
 
-void Form1::Command1_DropDownClick() { links_menu_.popup_at_pointer(nullptr); }
+void Form1::Command1_DropDownClick() {
+  // The click that got here places the menu at the pointer; a click that
+  // came from no pointer (assistive tools) opens it below the arrow.
+  GdkEvent* click = gtk_get_current_event();
+  if (click) {
+    links_menu_.popup_at_pointer(click);
+    gdk_event_free(click);
+  } else {
+    links_menu_.popup_at_widget(&Command1, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);
+  }
+}
 
 void Form1::Combo1_Click() {
   // Typing and text set by the program leave no entry picked: only a pick

@@ -147,6 +147,20 @@ TEST_F(Form1CommandsTest, SearchesAndLinksGoToTheirSites) {
   EXPECT_NE(urls.NetfindSearch.find("/netfind/"), std::string::npos);
 }
 
+TEST_F(Form1CommandsTest, GoArrowPopsUpTheLinksWithoutTouchingTheAddress) {
+  Form1& form = Start();
+  Type(form, "typed");
+  form.Command1.arrow()->clicked();
+  Pump();
+  Gtk::Menu* links = form.mnuLinks.get_submenu();
+  EXPECT_TRUE(links->get_visible());
+  EXPECT_TRUE(web.navigated.size() == 1);  // only the start-up navigation
+  form.mnuLinksBrightfen.activate();
+  links->popdown();
+  EXPECT_EQ(web.navigated.back(), settings.urls.BrightfenSite);
+  EXPECT_EQ(form.Combo1.get_entry()->get_text(), "typed");
+}
+
 TEST_F(Form1CommandsTest, PrintFocusesTheWebViewThenSendsCtrlP) {
   Form1& form = Start();
   form.Combo1.get_entry()->grab_focus();
