@@ -4,10 +4,10 @@
 #include "platform/drive_c.h"
 #include "platform/text_file.h"
 
-#include <glibmm/datetime.h>
 #include <gtkmm/entry.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace veloxa {
 
@@ -15,6 +15,16 @@ namespace {
 // A one-line address never comes near this; a larger file (or a FIFO or
 // device in its place) keeps the home page as it was, so a tick never blocks.
 constexpr std::size_t kHomePageReadLimit = 64 * 1024;
+
+// The time in the user's regional format, with seconds.
+std::string TimeOfDay(std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, "%X", &local);
+  return std::string(text, length);
+}
 
 void SetEnabled(Gtk::Widget& item, bool enabled) {
   if (item.get_sensitive() != enabled) item.set_sensitive(enabled);
@@ -43,10 +53,7 @@ void Form1::Timer1_Timer() {
   const std::string caption = "[Veloxa 5.0] - " + WebBrowser1.LocationName();
   if (get_title() != caption) set_title(caption);
 
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           services_.clock.wall_now().time_since_epoch())
-                           .count();
-  StatusBar1.SetPanelText(2, Glib::DateTime::create_now_local(seconds).format("%X"));
+  StatusBar1.SetPanelText(2, TimeOfDay(services_.clock.wall_now()));
 
   if (mnuPrefFullS.Checked()) {
     SetEnabled(mnuPrefShowTool, false);
