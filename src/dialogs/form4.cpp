@@ -7,6 +7,7 @@
 
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/liststore.h>
+#include <gtkmm/settings.h>
 
 #include <string>
 
@@ -71,6 +72,8 @@ void Form4::build_layout() {
   controls_.put(Command5, 3360, 4560, 975, 375);
   controls_.put(Command6, 2280, 4560, 975, 375);
 
+  // A click on the track moves the slider by a page, not to the pointer.
+  Gtk::Settings::get_default()->property_gtk_primary_button_warps_slider() = false;
   Slider1.set_range(5, 30);
   Slider1.set_increments(1, 5);
   Slider1.set_digits(0);
