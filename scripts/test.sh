@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; starts Xvfb when
-# there is no display.
+# Installs what is missing, builds, and runs every test. Each test starts
+# its own X server (tests/isolated.sh); xvfb-run covers anything else that
+# wants a display when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 scripts/build.sh -DVELOXA_TESTS=ON
-run=(ctest --test-dir build --output-on-failure -j"$(nproc)")
+# Each test brings its own X server and bus; past eight at once the
+# accessibility bus and the web processes start too slowly.
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+run=(ctest --test-dir build --output-on-failure -j"$jobs")
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" "$@"
 fi
