@@ -1,6 +1,8 @@
 #include "browser/form1.h"
 
 #include "browser/app_icon.h"
+#include "browser/state_files.h"
+#include "platform/drive_c.h"
 
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
@@ -30,7 +32,8 @@ Form1::Form1(Form1Services services)
     : WebBrowser1(services.web),
       Timer1(services.clock, 200),
       Timer2(services.clock, 0),
-      services_(services) {
+      services_(services),
+      home_page_file_(MapDriveC(kHomePageFile)) {
   set_title("[Veloxa 5.0] - ");
   set_icon(AppIcon());
   // The design size applies when the user restores the window.

@@ -29,6 +29,8 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/separatormenuitem.h>
 
+#include <filesystem>
+
 namespace veloxa {
 
 struct Form1Services {
@@ -147,6 +149,8 @@ class Form1 : public VbWindow {
   void show_toolbar(bool visible);
 
   Form1Services services_;
+  // Read five times a second: mapped once.
+  const std::filesystem::path home_page_file_;
   Gtk::Box frame_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Overlay client_;
   TwipFixed controls_;

@@ -13,7 +13,7 @@ namespace veloxa {
 void Form1::Form_Load() {
   // Every line replaces the one before it: the last line wins. The first
   // line creates the Internet Options dialog, hidden.
-  for (const std::string& line : ReadLines(MapDriveC(kHomePageFile))) {
+  for (const std::string& line : ReadLines(home_page_file_)) {
     Label1.set_text(line);
     if (Form4* options = windows().load<Form4>()) options->Text1.set_text(line);
   }

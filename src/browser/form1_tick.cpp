@@ -1,7 +1,5 @@
 #include "browser/form1.h"
 
-#include "browser/state_files.h"
-#include "platform/drive_c.h"
 #include "platform/text_file.h"
 
 #include <gtkmm/entry.h>
@@ -34,7 +32,7 @@ void SetEnabled(Gtk::Widget& item, bool enabled) {
 // Runs every 200 ms; every step runs on every tick. Writes that would
 // change nothing are skipped: rewriting the caption wakes the window manager.
 void Form1::Timer1_Timer() {
-  for (const std::string& line : ReadLines(MapDriveC(kHomePageFile), kHomePageReadLimit))
+  for (const std::string& line : ReadLines(home_page_file_, kHomePageReadLimit))
     if (Label1.get_text() != line) Label1.set_text(line);
 
   const std::string text = Combo1.get_entry()->get_text();

@@ -1,8 +1,9 @@
 #pragma once
 // A status bar of text panels with fixed widths in twips, numbered from 1.
+// A panel draws its own text: a new text is only repainted, never laid out
+// again, so the clock ticking in a panel costs no relayout of the window.
 #include <gtkmm/box.h>
-#include <gtkmm/frame.h>
-#include <gtkmm/label.h>
+#include <gtkmm/drawingarea.h>
 
 #include <initializer_list>
 #include <memory>
@@ -21,9 +22,17 @@ class StatusBar : public Gtk::Box {
   void SetPanelText(int number, const std::string& text);
 
  private:
-  struct Panel {
-    Gtk::Frame frame;
-    Gtk::Label label;
+  class Panel : public Gtk::DrawingArea {
+   public:
+    Panel(int number, int width_px);
+    const std::string& text() const { return text_; }
+    void set_text(const std::string& text);
+
+   protected:
+    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+   private:
+    std::string text_;
   };
   std::vector<std::unique_ptr<Panel>> panels_;
 };
