@@ -54,8 +54,8 @@ class Planner {
   }
 
   // The key for keysym: on the map, among this batch's bindings, or a spare
-  // bound to it now.
-  // A named key never goes on a Shift level: Shift+F13 is not F13.
+  // bound to it now. A named key never goes on a Shift level: Shift+F13 is
+  // not F13.
   std::optional<KeyStroke> Resolve(KeySym sym, const std::string& shown, bool character) {
     if (auto stroke = keymap_.Find(sym)) return stroke;
     if (auto it = batch_strokes_.find(sym); it != batch_strokes_.end()) return it->second;
@@ -104,7 +104,7 @@ class Planner {
 
   void Down(Modifier m) {
     if (m == Modifier::kShift && level_shift_) {
-      level_shift_ = false;  // already down: from here on the key string's
+      level_shift_ = false;  // down for upper case already; now it is held for the key string
     } else {
       LevelShift(false);
       Event(KeyEvent::Kind::kPress, ModifierKey(m));

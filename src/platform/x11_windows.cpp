@@ -61,7 +61,9 @@ std::vector<Window> ViewableWindows(const X11Connection& x) {
 }
 
 std::vector<Window> TopLevelWindows(const X11Connection& x) {
-  return x.WindowManager() != None ? ManagedWindows(x) : ViewableWindows(x);
+  std::vector<Window> managed;
+  if (x.WindowManager() != None) managed = ManagedWindows(x);
+  return managed.empty() ? ViewableWindows(x) : managed;
 }
 
 bool IsWithin(Display* display, Window window, Window ancestor) {

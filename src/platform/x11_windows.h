@@ -1,7 +1,7 @@
 #pragma once
-// Finding and activating other programs' top-level windows. With an EWMH
-// window manager the windows are its managed clients, in its stacking
-// order; without one, the viewable children of the root window.
+// Finding and activating other programs' top-level windows. Under an EWMH
+// window manager that lists its clients, the windows are those clients, in
+// its stacking order; otherwise the viewable children of the root window.
 #include "platform/x11_connection.h"
 
 #include <sys/types.h>

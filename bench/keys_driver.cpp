@@ -1,0 +1,52 @@
+// The sender side of bench/keys: our keystroke service, driven from the
+// command line.
+//   keys_driver activate TITLE   activate the window, retrying for 10 s
+//   keys_driver type FILE        type FILE's text literally into the focused
+//                                window, wait until it has taken the keys,
+//                                print the seconds that took
+//   keys_driver sync             wait until the focused window has taken
+//                                every key sent so far
+#include "platform/key_string.h"
+#include "platform/x11_keystrokes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+int main(int argc, char** argv) {
+  std::string command = argc > 1 ? argv[1] : "";
+  veloxa::X11Keystrokes keys;
+  if (command == "activate" && argc == 3) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!keys.ActivateWindowByTitle(argv[2])) {
+      if (std::chrono::steady_clock::now() > give_up) return 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+  }
+  if (command == "type" && argc == 3) {
+    std::ifstream in(argv[2], std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string escaped = veloxa::EscapeKeyString(text.str());
+    auto start = std::chrono::steady_clock::now();
+    auto status = keys.SendKeyString(escaped, true);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (!status) {
+      std::fprintf(stderr, "%s\n", status.error().c_str());
+      return 1;
+    }
+    std::printf("%.6f\n", took.count());
+    return 0;
+  }
+  if (command == "sync" && argc == 2) {
+    auto status = keys.SendKeyString("", true);
+    if (!status) std::fprintf(stderr, "%s\n", status.error().c_str());
+    return status ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: keys_driver activate TITLE | type FILE | sync\n");
+  return 2;
+}
