@@ -45,7 +45,7 @@ class WebKitView : public WebView {
                                GError* error, gpointer self);
   static gboolean OnTlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificate* certificate,
                               GTlsCertificateFlags errors, gpointer self);
-  static void OnProgress(GObject* view, GParamSpec* spec, gpointer self);
+  static void OnProgress(GObject* view, GParamSpec* property, gpointer self);
   static void OnMouseTarget(WebKitWebView* view, WebKitHitTestResult* hit, guint modifiers,
                             gpointer self);
   static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
