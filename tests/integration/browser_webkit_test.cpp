@@ -14,10 +14,10 @@
 #include "platform/x11_keystrokes.h"
 #include "settings/settings.h"
 #include "support/http_server.h"
+#include "support/print_watch.h"
 #include "support/run_until.h"
 
 #include <gtest/gtest.h>
-#include <gio/gunixfdlist.h>
 #include <gtk/gtk.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/main.h>
@@ -29,12 +29,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 // Xlib last: its macros (Status, None, Bool) clash with the names above.
 #include "keys_support.h"
@@ -44,7 +41,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::FakePrintPortal;
 using test_support::HttpServer;
+using test_support::PrintDialogWatcher;
 using test_support::RunUntil;
 
 void Write(const fs::path& file, const std::string& text) {
@@ -69,191 +68,6 @@ fs::path MakeTempDir(const char* name) {
 std::string Page(const std::string& title) {
   return "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
 }
-
-// Counts the print dialogs that open and answers each one: the first goes
-// to the file printer, writing to `output`; any later one is cancelled, so
-// a second dialog is counted rather than left waiting.
-class PrintDialogWatcher {
- public:
-  explicit PrintDialogWatcher(const fs::path& output) {
-    gchar* uri = g_filename_to_uri(output.c_str(), nullptr, nullptr);
-    uri_ = uri;
-    g_free(uri);
-    // The dialog runs a main loop of its own; a timeout runs inside it.
-    source_ = g_timeout_add(20, &PrintDialogWatcher::Look, this);
-  }
-  ~PrintDialogWatcher() { g_source_remove(source_); }
-  PrintDialogWatcher(const PrintDialogWatcher&) = delete;
-  PrintDialogWatcher& operator=(const PrintDialogWatcher&) = delete;
-
-  int opened() const { return static_cast<int>(seen_.size()); }
-
- private:
-  static gboolean Look(gpointer self) {
-    static_cast<PrintDialogWatcher*>(self)->Answer();
-    return G_SOURCE_CONTINUE;
-  }
-
-  void Answer() {
-    // Answering a dialog can destroy other windows of the list, which
-    // holds no references of its own.
-    std::vector<GtkWidget*> dialogs;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-      GtkWidget* widget = GTK_WIDGET(item->data);
-      if (g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkPrintUnixDialog") == 0 && gtk_widget_get_visible(widget) &&
-          !answered_.count(widget))
-        dialogs.push_back(GTK_WIDGET(g_object_ref(widget)));
-    }
-    g_list_free(windows);
-    for (GtkWidget* dialog : dialogs) {
-      seen_.insert(dialog);
-      if (!first_) {
-        first_ = dialog;
-        ChooseFilePrinter(dialog);
-      }
-      if (dialog != first_) {
-        answered_.insert(dialog);
-        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-      } else if (SelectedPrinter(dialog) == kFilePrinter) {
-        answered_.insert(dialog);
-        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-      }
-      g_object_unref(dialog);
-    }
-  }
-
-  // The dialog picks the named printer once its backend lists it, and
-  // takes the printer's options from these settings.
-  void ChooseFilePrinter(GtkWidget* dialog) {
-    GtkPrintSettings* settings = gtk_print_settings_new();
-    gtk_print_settings_set_printer(settings, kFilePrinter);
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri_.c_str());
-    g_object_set(dialog, "print-settings", settings, nullptr);
-    g_object_unref(settings);
-  }
-
-  static std::string SelectedPrinter(GtkWidget* dialog) {
-    GObject* printer = nullptr;
-    g_object_get(dialog, "selected-printer", &printer, nullptr);
-    if (!printer) return "";
-    gchar* name = nullptr;
-    g_object_get(printer, "name", &name, nullptr);
-    std::string result = name ? name : "";
-    g_free(name);
-    g_object_unref(printer);
-    return result;
-  }
-
-  static constexpr const char* kFilePrinter = "Print to File";
-  std::string uri_;
-  guint source_ = 0;
-  GtkWidget* first_ = nullptr;
-  std::set<GtkWidget*> seen_;
-  std::set<GtkWidget*> answered_;
-};
-
-// The desktop's print portal, which the engine uses instead of its own
-// dialog when it believes it runs in a sandbox. It counts the dialogs the
-// engine asks it to show, accepts each, and writes the document it is then
-// handed to `output`.
-class FakePrintPortal {
- public:
-  explicit FakePrintPortal(const fs::path& output) : output_(output) {
-    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus_) return;
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, nullptr);
-    static const GDBusInterfaceVTable vtable = {&FakePrintPortal::Call, nullptr, nullptr, {}};
-    object_ = g_dbus_connection_register_object(bus_, kObject, node->interfaces[0], &vtable, this,
-                                                nullptr, nullptr);
-    g_dbus_node_info_unref(node);
-    owner_ = g_bus_own_name_on_connection(
-        bus_, kName, G_BUS_NAME_OWNER_FLAGS_NONE,
-        [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakePrintPortal*>(self)->owned_ = true; },
-        nullptr, this, nullptr);
-    RunUntil([&] { return owned_; }, 5s);
-  }
-  ~FakePrintPortal() {
-    if (owner_) g_bus_unown_name(owner_);
-    if (object_) g_dbus_connection_unregister_object(bus_, object_);
-    if (bus_) g_object_unref(bus_);
-  }
-  FakePrintPortal(const FakePrintPortal&) = delete;
-  FakePrintPortal& operator=(const FakePrintPortal&) = delete;
-
-  bool ready() const { return owned_; }
-  int prompts() const { return prompts_; }
-
- private:
-  static void Call(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*, const gchar* method,
-                   GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
-    auto* me = static_cast<FakePrintPortal*>(self);
-    if (g_strcmp0(method, "PreparePrint") == 0) {
-      me->Prepare(bus, sender, parameters, invocation);
-    } else {
-      me->Print(parameters, invocation);
-    }
-  }
-
-  // Answers at once as a user pressing Print would, with the default
-  // settings and page setup.
-  void Prepare(GDBusConnection* bus, const gchar* sender, GVariant* parameters, GDBusMethodInvocation* invocation) {
-    ++prompts_;
-    GVariant* options = g_variant_get_child_value(parameters, 4);
-    const gchar* token = "t";
-    g_variant_lookup(options, "handle_token", "&s", &token);
-    std::string caller = sender + 1;
-    std::replace(caller.begin(), caller.end(), '.', '_');
-    const std::string request = "/org/freedesktop/portal/desktop/request/" + caller + "/" + token;
-    g_variant_unref(options);
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", request.c_str()));
-
-    GtkPrintSettings* settings = gtk_print_settings_new();
-    GtkPageSetup* setup = gtk_page_setup_new();
-    GVariantBuilder results;
-    g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&results, "{sv}", "settings", gtk_print_settings_to_gvariant(settings));
-    g_variant_builder_add(&results, "{sv}", "page-setup", gtk_page_setup_to_gvariant(setup));
-    g_variant_builder_add(&results, "{sv}", "token", g_variant_new_uint32(1));
-    g_object_unref(settings);
-    g_object_unref(setup);
-    g_dbus_connection_emit_signal(bus, sender, request.c_str(), "org.freedesktop.portal.Request", "Response",
-                                  g_variant_new("(ua{sv})", 0u, &results), nullptr);
-  }
-
-  void Print(GVariant* parameters, GDBusMethodInvocation* invocation) {
-    gint32 index = -1;
-    g_variant_get_child(parameters, 2, "h", &index);
-    GUnixFDList* fds = g_dbus_message_get_unix_fd_list(g_dbus_method_invocation_get_message(invocation));
-    const int fd = fds ? g_unix_fd_list_get(fds, index, nullptr) : -1;
-    std::string document;
-    char chunk[65536];
-    for (ssize_t got; fd >= 0 && (got = pread(fd, chunk, sizeof chunk, document.size())) > 0;)
-      document.append(chunk, static_cast<std::size_t>(got));
-    if (fd >= 0) close(fd);
-    Write(output_, document);
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", "/org/freedesktop/portal/desktop/request/done"));
-  }
-
-  static constexpr const char* kName = "org.freedesktop.portal.Desktop";
-  static constexpr const char* kObject = "/org/freedesktop/portal/desktop";
-  static constexpr const char* kInterface =
-      "<node><interface name='org.freedesktop.portal.Print'>"
-      "<method name='PreparePrint'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
-      "<arg type='a{sv}' direction='in'/><arg type='a{sv}' direction='in'/><arg type='a{sv}' direction='in'/>"
-      "<arg type='o' direction='out'/></method>"
-      "<method name='Print'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
-      "<arg type='h' direction='in'/><arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>"
-      "</interface></node>";
-
-  fs::path output_;
-  GDBusConnection* bus_ = nullptr;
-  guint object_ = 0;
-  guint owner_ = 0;
-  bool owned_ = false;
-  int prompts_ = 0;
-};
 
 class BrowserWebKitTest : public testing::Test {
  protected:

@@ -4,6 +4,7 @@
 #include "platform/drive_c.h"
 #include "platform/webkit_view.h"
 #include "support/http_server.h"
+#include "support/print_watch.h"
 #include "support/run_until.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -12,11 +13,11 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +35,10 @@ namespace veloxa {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::FakePrintPortal;
 using test_support::HttpServer;
+using test_support::PrintDialogWatcher;
 using test_support::RunUntil;
 
 // Links and buttons sit at fixed places so the pointer can find them.
@@ -445,25 +449,13 @@ TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain
   view_->SetFocus();
   ASSERT_TRUE(RunUntil([&] { return window_.has_toplevel_focus() && view_->widget().has_focus(); }));
 
-  // Closes each print dialog as it opens, counting them.
-  std::set<GtkWidget*> dialogs;
-  guint closer = g_timeout_add(
-      20,
-      [](gpointer data) -> gboolean {
-        auto* seen = static_cast<std::set<GtkWidget*>*>(data);
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* item = windows; item; item = item->next) {
-          auto* widget = GTK_WIDGET(item->data);
-          if (g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkPrintUnixDialog") == 0 &&
-              gtk_widget_get_visible(widget)) {
-            seen->insert(widget);
-            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
-          }
-        }
-        g_list_free(windows);
-        return G_SOURCE_CONTINUE;
-      },
-      &dialogs);
+  // The engine shows its own dialog or, in what looks like a sandbox, asks
+  // the desktop portal: both are watched, and only one of them is used.
+  const fs::path pdf = scratch_ / "ctrl-p.pdf";
+  PrintDialogWatcher dialogs(pdf);
+  FakePrintPortal portal(pdf);
+  ASSERT_TRUE(portal.ready());
+  auto asked = [&] { return dialogs.opened() + portal.prompts(); };
 
   auto press = [&](KeySym sym, bool down) {
     XTestFakeKeyEvent(xdisplay(), XKeysymToKeycode(xdisplay(), sym), down, CurrentTime);
@@ -473,17 +465,20 @@ TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain
   press(XK_p, true);
   press(XK_p, false);
   press(XK_Control_L, false);
-  EXPECT_TRUE(RunUntil([&] { return dialogs.size() == 1 && window_.has_toplevel_focus(); }));
+  EXPECT_TRUE(RunUntil([&] { return asked() == 1 && window_.has_toplevel_focus(); }));
 
   // The engine hands a key the page does not use back to the window; once
   // a plain key has come back, a Ctrl+P sent before it would have too.
   press(XK_a, true);
   press(XK_a, false);
   EXPECT_TRUE(RunUntil([&] { return plain_a == 2; }));
-  g_source_remove(closer);
+  // The page prints after the answer: the whole document, before the view
+  // that prints it goes.
+  EXPECT_TRUE(RunUntil([&] { return Read(pdf).find("%%EOF") != std::string::npos; }, 30s));
 
   EXPECT_EQ(ctrl_p, 1);
-  EXPECT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(asked(), 1);
+  EXPECT_EQ(Read(pdf).rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(WebKitViewTest, StoppedPageShowsAnErrorPageAndTheViewLoadsAgain) {
