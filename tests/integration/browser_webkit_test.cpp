@@ -13,6 +13,7 @@
 #include "platform/webkit_view.h"
 #include "platform/x11_keystrokes.h"
 #include "settings/settings.h"
+#include "support/files.h"
 #include "support/http_server.h"
 #include "support/print_watch.h"
 #include "support/run_until.h"
@@ -46,24 +47,9 @@ using test_support::HttpServer;
 using test_support::PrintDialogWatcher;
 using test_support::RunUntil;
 
-void Write(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-fs::path MakeTempDir(const char* name) {
-  gchar* dir = g_dir_make_tmp(name, nullptr);
-  fs::path path(dir);
-  g_free(dir);
-  return path;
-}
+using test_support::MakeTempDir;
+using test_support::Read;
+using test_support::Write;
 
 std::string Page(const std::string& title) {
   return "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";

@@ -3,6 +3,7 @@
 // user's would.
 #include "platform/drive_c.h"
 #include "platform/webkit_view.h"
+#include "support/files.h"
 #include "support/http_server.h"
 #include "support/print_watch.h"
 #include "support/run_until.h"
@@ -47,24 +48,9 @@ std::string At(int left, int top) {
          "px; top:" + std::to_string(top) + "px; width:200px; height:40px\"";
 }
 
-void Write(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-fs::path MakeTempDir(const char* name) {
-  gchar* dir = g_dir_make_tmp(name, nullptr);
-  fs::path path(dir);
-  g_free(dir);
-  return path;
-}
+using test_support::MakeTempDir;
+using test_support::Read;
+using test_support::Write;
 
 void WriteSite(const fs::path& site) {
   Write(site / "titled.html",
