@@ -8,6 +8,7 @@
 #include "platform/drive_c.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
+#include "platform/webkit_context.h"
 #include "platform/webkit_view.h"
 #include "platform/x11_keystrokes.h"
 #include "settings/set_password.h"
@@ -35,8 +36,8 @@ void PrintHelp() {
                "  " << veloxa::SettingsFile().string() << "\n      settings (site addresses, sign-in password hash)\n"
                "  " << MapDriveC(veloxa::kHomePageFile).string() << "\n      home page\n"
                "  " << MapDriveC(veloxa::kLastAddressFile).string() << "\n      address shown at the last close\n"
-               "  " << MapDriveC("C:\\Windows\\Cookies").string() << "\n      cookies\n"
-               "  " << MapDriveC("C:\\Windows\\Temporary Internet Files").string() << "\n      page cache\n"
+               "  " << MapDriveC(veloxa::kCookiesFolder).string() << "\n      cookies\n"
+               "  " << MapDriveC(veloxa::kCacheFolder).string() << "\n      page cache\n"
                "The drive folder " << veloxa::DriveCRoot().string()
             << " stands for drive C: of the program's Windows paths.\n";
 }

@@ -9,10 +9,9 @@ namespace veloxa {
 namespace {
 
 WebKitWebContext* CreateContext() {
-  const std::filesystem::path windows = DriveCRoot() / "Windows";
-  const std::filesystem::path cache = windows / "Temporary Internet Files";
+  const std::filesystem::path cache = MapDriveC(kCacheFolder);
   const std::filesystem::path data = cache / "Site Data";
-  const std::filesystem::path cookies = windows / "Cookies";
+  const std::filesystem::path cookies = MapDriveC(kCookiesFolder);
   std::error_code ignored;
   // The engine does not create the cookie file's folder itself; when this
   // fails the engine still runs, with cookies kept in memory only.

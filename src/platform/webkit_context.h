@@ -9,6 +9,9 @@
 
 namespace veloxa {
 
+inline constexpr const char* kCookiesFolder = "C:\\Windows\\Cookies";
+inline constexpr const char* kCacheFolder = "C:\\Windows\\Temporary Internet Files";
+
 // Created on first use from DriveCRoot() and kept for the whole run. The
 // first call must come before any web view exists.
 WebKitWebContext* SharedWebContext();
