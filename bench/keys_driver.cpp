@@ -6,8 +6,8 @@
 //                                print the seconds that took
 //   keys_driver sync             wait until the focused window has taken
 //                                every key sent so far
-#include "platform/key_string.h"
-#include "platform/x11_keystrokes.h"
+#include "core/key_string.h"
+#include "x11/x11_keystrokes.h"
 
 #include <chrono>
 #include <cstdio>

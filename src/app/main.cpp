@@ -1,18 +1,17 @@
 // Veloxa starts here: the command-line options, then the window registry
 // with every window the program has, then the main window.
-#include "app/window_registry.h"
+#include "app/program_windows.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
-#include "dialogs/form4.h"
-#include "platform/clock.h"
-#include "platform/drive_c.h"
-#include "platform/fonts.h"
-#include "platform/message_box.h"
-#include "platform/webkit_context.h"
-#include "platform/webkit_view.h"
-#include "platform/x11_keystrokes.h"
+#include "controls/fonts.h"
+#include "controls/message_box.h"
+#include "core/clock.h"
+#include "core/drive_c.h"
 #include "settings/set_password.h"
 #include "settings/settings.h"
+#include "web/webkit_context.h"
+#include "web/webkit_view.h"
+#include "x11/x11_keystrokes.h"
 
 #include <gtkmm/main.h>
 
@@ -66,14 +65,9 @@ int main(int argc, char** argv) {
   veloxa::X11Keystrokes keys;
   veloxa::WindowRegistry windows([] { Gtk::Main::quit(); });
 
-  windows.define<veloxa::Form1>([&] {
-    return std::make_unique<veloxa::Form1>(veloxa::Form1Services{web, clock, boxes, keys, windows, settings});
-  });
-  windows.define<veloxa::Form4>([&] {
-    return std::make_unique<veloxa::Form4>(veloxa::Form4Services{clock, boxes, windows, settings});
-  });
+  veloxa::DefineWindows(windows, {web, clock, boxes, keys, settings});
 
-  windows.show<veloxa::Form1>();
+  windows.Show<veloxa::Form1>();
   Gtk::Main::run();
   return 0;
 }

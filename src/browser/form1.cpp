@@ -2,12 +2,13 @@
 
 #include "browser/app_icon.h"
 #include "browser/state_files.h"
-#include "platform/drive_c.h"
+#include "core/drive_c.h"
 
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 
 #include <functional>
+#include <initializer_list>
 
 namespace veloxa {
 
@@ -17,7 +18,7 @@ constexpr double kToolbarPoints = 8.25;
 
 // The address box has a fixed height in twips; the theme's padding would
 // make it taller than its place.
-void fit_to_place(Gtk::ComboBoxText& combo) {
+void FitToPlace(Gtk::ComboBoxText& combo) {
   auto css = Gtk::CssProvider::create();
   css->load_from_data("entry, button { min-height: 0; padding-top: 0; padding-bottom: 0; }");
   std::function<void(Gtk::Widget&)> style = [&](Gtk::Widget& widget) {
@@ -25,6 +26,19 @@ void fit_to_place(Gtk::ComboBoxText& combo) {
     if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) container->forall(style);
   };
   combo.forall(style);
+}
+
+void Fill(Gtk::MenuItem& heading, Gtk::Menu& menu, std::initializer_list<Gtk::MenuItem*> items) {
+  for (Gtk::MenuItem* item : items) menu.append(*item);
+  heading.set_submenu(menu);
+}
+
+// The Links items that carry a site's domain name as their caption.
+std::string DomainOf(const std::string& address) {
+  std::string rest = address;
+  if (auto scheme = rest.find("://"); scheme != std::string::npos) rest.erase(0, scheme + 3);
+  if (auto end = rest.find_first_of("/?#"); end != std::string::npos) rest.erase(end);
+  return rest;
 }
 }  // namespace
 
@@ -40,27 +54,26 @@ Form1::Form1(Form1Services services)
   set_default_size(TwipsToPixels(9480), TwipsToPixels(6510));
   move(TwipsToPixels(1395), TwipsToPixels(1170));
   maximize();
-  build_layout();
-  build_menus();
-  set_tab_order();
-  connect_commands();
-  connect_layouts();
+  BuildLayout();
+  BuildMenus();
+  SetTabOrder();
+  ConnectHandlers();
 }
 
 Form1::~Form1() { controls_.remove(WebBrowser1.widget()); }
 
-void Form1::build_layout() {
+void Form1::BuildLayout() {
   add(frame_);
   frame_.pack_start(menu_bar, Gtk::PACK_SHRINK);
   frame_.pack_start(client_, Gtk::PACK_EXPAND_WIDGET);
   client_.add(controls_);
 
-  place_buttons();
-  controls_.put(Combo1, 4440, 0, 5535, 315);
+  PlaceButtons();
+  controls_.Put(Combo1, 4440, 0, 5535, 315);
   Combo1.get_entry()->set_text("http://");
   Combo1.get_entry()->set_activates_default(true);
   Combo1.get_accessible()->set_name("Address");
-  fit_to_place(Combo1);
+  FitToPlace(Combo1);
   Combo1.get_entry()->get_accessible()->set_name("Address");
   WebBrowser1.PlaceIn(controls_, 120, 480, 11775, 7620);
 
@@ -82,9 +95,46 @@ void Form1::build_layout() {
   frame_.show_all();
 }
 
-void Form1::place_buttons() {
+void Form1::BuildMenus() {
+  accelerators_ = Gtk::AccelGroup::create();
+  add_accel_group(accelerators_);
+
+  Fill(mnuFile, file_menu_, {&mnuFIleNotepad, &mnuFilebar1, &mnuFileGoURL, &mnuFilePrint, &mnuFileExit});
+  mnuFilePrint.add_accelerator("activate", accelerators_, GDK_KEY_p, Gdk::CONTROL_MASK,
+                               Gtk::ACCEL_VISIBLE);
+  Fill(mnuActions, actions_menu_,
+       {&mnuActionsBack, &mnuActionsForward, &mnuActionsStop, &mnuActionsRefresh, &mnuActionsHome});
+  Fill(mnuSearch, search_menu_,
+       {&mnuSearchAltavista, &mnuSearchNetfind, &mnuSearchWebCrawler, &mnuSearchYahoo});
+  Fill(mnuPrefTool, toolbars_menu_, {&mnuPrefToolStand});
+  Fill(mnuPrefHide, hide_menu_, {&mnuPrefHideAdd, &mnuPrefHideTool, &mnuPrefHideStat});
+  Fill(mnuPrefShow, show_menu_, {&mnuPrefShowAdd, &mnuPrefShowTool, &mnuPrefShowStat});
+  Fill(mnuPreferences, preferences_menu_,
+       {&mnuPrefTool, &mnuPrefHide, &mnuPrefShow, &mnuPrefFullS, &mnuPrefBar, &mnuPrefInternet});
+  Fill(mnuHelp, help_menu_, {&mnuHelpUsing, &mnuHelpBar1, &mnuHelpAbout});
+
+  const SiteUrls& urls = services_.settings.urls;
+  mnuLinksMicro.set_label(DomainOf(urls.MicrosoftSite));
+  mnuLinksWin.set_label(DomainOf(urls.WinfilesSite));
+  mnuLinksDown.set_label(DomainOf(urls.DownloadSite));
+  Fill(mnuLinks, links_menu_,
+       {&mnuLinksCorvane, &mnuLinksMicro, &mnuLinksBrightfen, &mnuLinksWin, &mnuLinksDown});
+
+  for (Gtk::MenuItem* heading : {&mnuFile, &mnuActions, &mnuSearch, &mnuPreferences, &mnuHelp, &mnuLinks})
+    menu_bar.append(*heading);
+
+  mnuPrefShowAdd.set_sensitive(false);
+  mnuPrefShowTool.set_sensitive(false);
+  mnuPrefShowStat.set_sensitive(false);
+  // The Links menu never shows in the menu bar; it is the Go button's pop-up.
+  mnuLinks.set_no_show_all(true);
+  menu_bar.show_all();
+  links_menu_.show_all();
+}
+
+void Form1::PlaceButtons() {
   struct Place {
-    AxButton& button;
+    ToolbarButton& button;
     int left, width;
   };
   for (Place place : {Place{Command2, 120, 735}, Place{Command3, 960, 735}, Place{Command4, 1800, 735},
@@ -92,7 +142,7 @@ void Form1::place_buttons() {
                       Place{Command1, 10080, 735}, Place{Toggle1, 10920, 855}}) {
     place.button.SetFont(kToolbarFont, kToolbarPoints, true);
     place.button.SetForeColor(kColorWindowText);
-    controls_.put(place.button, place.left, 0, place.width, 375);
+    controls_.Put(place.button, place.left, 0, place.width, 375);
   }
   Command2.SetMaskColor(kColorHighlight);
   Command2.SetShowFlatGrey(true);
@@ -101,15 +151,66 @@ void Form1::place_buttons() {
   set_default(Command1.face());
 }
 
-void Form1::set_tab_order() {
+void Form1::SetTabOrder() {
   controls_.set_focus_chain({&WebBrowser1.widget(), &Combo1, &Command2.face(), &Command3.face(),
                              &Command4.face(), &Command5.face(), &Command1.face(), &Toggle1.face(),
                              &Command6.face()});
   set_focus(WebBrowser1.widget());
 }
 
+void Form1::ConnectHandlers() {
+  auto click = [this](Gtk::MenuItem& item, void (Form1::*handler)()) {
+    item.signal_activate().connect(sigc::mem_fun(*this, handler));
+  };
+  Command1.signal_click.connect(sigc::mem_fun(*this, &Form1::Command1_Click));
+  Command1.signal_dropdown_click.connect(sigc::mem_fun(*this, &Form1::Command1_DropDownClick));
+  Combo1.signal_changed().connect(sigc::mem_fun(*this, &Form1::Combo1_Click));
+  Command2.signal_click.connect(sigc::mem_fun(*this, &Form1::Command2_Click));
+  Command3.signal_click.connect(sigc::mem_fun(*this, &Form1::Command3_Click));
+  Command4.signal_click.connect(sigc::mem_fun(*this, &Form1::Command4_Click));
+  Command5.signal_click.connect(sigc::mem_fun(*this, &Form1::Command5_Click));
+  Command6.signal_click.connect(sigc::mem_fun(*this, &Form1::Command6_Click));
+  Toggle1.signal_click.connect(sigc::mem_fun(*this, &Form1::Toggle1_Click));
+
+  click(mnuFIleNotepad, &Form1::mnuFIleNotepad_Click);
+  click(mnuFileGoURL, &Form1::mnuFileGoURL_Click);
+  click(mnuFilePrint, &Form1::mnuFilePrint_Click);
+  click(mnuFileExit, &Form1::mnuFileExit_Click);
+  click(mnuActionsBack, &Form1::mnuActionsBack_Click);
+  click(mnuActionsForward, &Form1::mnuActionsForward_Click);
+  click(mnuActionsStop, &Form1::mnuActionsStop_Click);
+  click(mnuActionsRefresh, &Form1::mnuActionsRefresh_Click);
+  click(mnuActionsHome, &Form1::mnuActionsHome_Click);
+  click(mnuSearchAltavista, &Form1::mnuSearchAltavista_Click);
+  click(mnuSearchNetfind, &Form1::mnuSearchNetfind_Click);
+  click(mnuSearchWebCrawler, &Form1::mnuSearchWebCrawler_Click);
+  click(mnuSearchYahoo, &Form1::mnuSearchYahoo_Click);
+  mnuPrefToolStand.signal_click.connect(sigc::mem_fun(*this, &Form1::mnuPrefToolStand_Click));
+  click(mnuPrefHideAdd, &Form1::mnuPrefHideAdd_Click);
+  click(mnuPrefHideTool, &Form1::mnuPrefHideTool_Click);
+  click(mnuPrefHideStat, &Form1::mnuPrefHideStat_Click);
+  click(mnuPrefShowAdd, &Form1::mnuPrefShowAdd_Click);
+  click(mnuPrefShowTool, &Form1::mnuPrefShowTool_Click);
+  click(mnuPrefShowStat, &Form1::mnuPrefShowStat_Click);
+  mnuPrefFullS.signal_click.connect(sigc::mem_fun(*this, &Form1::mnuPrefFullS_Click));
+  click(mnuPrefInternet, &Form1::mnuPrefInternet_Click);
+  click(mnuHelpUsing, &Form1::mnuHelpUsing_Click);
+  click(mnuHelpAbout, &Form1::mnuHelpAbout_Click);
+  click(mnuLinksCorvane, &Form1::mnuLinksCorvane_Click);
+  click(mnuLinksMicro, &Form1::mnuLinksMicro_Click);
+  click(mnuLinksBrightfen, &Form1::mnuLinksBrightfen_Click);
+  click(mnuLinksWin, &Form1::mnuLinksWin_Click);
+  click(mnuLinksDown, &Form1::mnuLinksDown_Click);
+
+  WebBrowser1.signal_status_text_change.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_StatusTextChange));
+  WebBrowser1.signal_progress_change.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_ProgressChange));
+  WebBrowser1.signal_document_complete.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_DocumentComplete));
+  Timer1.signal_timer.connect(sigc::mem_fun(*this, &Form1::Timer1_Timer));
+  Timer2.signal_timer.connect(sigc::mem_fun(*this, &Form1::Timer2_Timer));
+}
+
 void Form1::on_show() {
-  VbWindow::on_show();
+  Form::on_show();
   Timer1.SetEnabled(true);
 }
 
@@ -123,7 +224,7 @@ bool Form1::on_key_press_event(GdkEventKey* event) {
     if (gtk_window_activate_key(gobj(), event)) return true;
     return false;
   }
-  return VbWindow::on_key_press_event(event);
+  return Form::on_key_press_event(event);
 }
 
 }  // namespace veloxa

@@ -2,22 +2,28 @@
 // The browser's main window: seven toolbar buttons with the address box, the
 // web view, a status bar with a progress bar, five menus and the hidden
 // Links pop-up, two timers, and two invisible labels holding the home page
-// and the last address. form1.cpp builds the layout, form1_menus.cpp the
-// menus, form1_load.cpp start-up and exit, form1_commands.cpp what the
-// buttons, menus and web view events do, form1_tick.cpp the timers and
-// form1_layouts.cpp the Preferences menu's bar and full-screen layouts.
-#include "app/window_registry.h"
-#include "platform/ax_button.h"
-#include "platform/check_menu_item.h"
-#include "platform/clock.h"
-#include "platform/keystrokes.h"
-#include "platform/message_box.h"
-#include "platform/progress_bar.h"
-#include "platform/status_bar.h"
-#include "platform/timer.h"
-#include "platform/twips.h"
-#include "platform/web_view.h"
+// and the last address.
+//
+// form1.cpp builds it: layout, menus, tab order, and every handler's
+// connection. The handlers live in files named for what the user does:
+//   form1_start_close.cpp  starting the program and closing the window
+//   form1_navigate.cpp     Go!, the address box, Back to Home, Search, Links
+//   form1_menus.cpp        File, Help and Internet Options
+//   form1_bars.cpp         Preferences: hiding and showing bars, full screen
+//   form1_page_events.cpp  what the web view reports: status, progress, loads
+//   form1_tick.cpp         the two timers
+#include "controls/check_menu_item.h"
+#include "controls/message_box.h"
+#include "controls/progress_bar.h"
+#include "controls/status_bar.h"
+#include "controls/toolbar_button.h"
+#include "controls/twips.h"
+#include "core/clock.h"
+#include "core/timer.h"
+#include "registry/window_registry.h"
 #include "settings/settings.h"
+#include "web/web_view.h"
+#include "x11/keystrokes.h"
 
 #include <gtkmm/accelgroup.h>
 #include <gtkmm/box.h>
@@ -42,7 +48,7 @@ struct Form1Services {
   const Settings& settings;
 };
 
-class Form1 : public VbWindow {
+class Form1 : public Form {
  public:
   static constexpr const char* kName = "Form1";
   explicit Form1(Form1Services services);
@@ -53,17 +59,17 @@ class Form1 : public VbWindow {
   void Form_Unload() override;
 
   // Controls, named as the program names them.
-  AxButton Command2{"Back", "Go Back"};
-  AxButton Command3{"Forward", "Go Forward"};
-  AxButton Command4{"Stop", "Stop Loading"};
-  AxButton Command5{"Refresh", "Refresh the current page"};
-  AxButton Command6{"Home", "Go Home"};
+  ToolbarButton Command2{"Back", "Go Back"};
+  ToolbarButton Command3{"Forward", "Go Forward"};
+  ToolbarButton Command4{"Stop", "Stop Loading"};
+  ToolbarButton Command5{"Refresh", "Refresh the current page"};
+  ToolbarButton Command6{"Home", "Go Home"};
   Gtk::ComboBoxText Combo1{true};
-  AxButton Command1{"Go!", "Go URL!", AxButton::Style::Push, true};
-  AxButton Toggle1{"Reload", "Reload Lock", AxButton::Style::TwoState};
+  ToolbarButton Command1{"Go!", "Go URL!", ToolbarButton::Style::Push, true};
+  ToolbarButton Toggle1{"Reload", "Reload Lock", ToolbarButton::Style::TwoState};
   WebView& WebBrowser1;
   StatusBar StatusBar1{{4000, 1440, 1440, 2500}, 255};
-  VbProgressBar ProgressBar1{0, 100};
+  ProgressBar ProgressBar1{0, 100};
   Timer Timer1;
   Timer Timer2;
   Gtk::Label Label1{"Label1"};
@@ -89,7 +95,7 @@ class Form1 : public VbWindow {
   Gtk::MenuItem mnuSearchYahoo{"_Yahoo!", true};
   Gtk::MenuItem mnuPreferences{"_Preferences", true};
   Gtk::MenuItem mnuPrefTool{"_Toolbars", true};
-  VbCheckMenuItem mnuPrefToolStand{"_Standard"};
+  CheckMenuItem mnuPrefToolStand{"_Standard"};
   Gtk::MenuItem mnuPrefHide{"_Hide", true};
   Gtk::MenuItem mnuPrefHideAdd{"_Address Bar", true};
   Gtk::MenuItem mnuPrefHideTool{"_Toolbar", true};
@@ -98,7 +104,7 @@ class Form1 : public VbWindow {
   Gtk::MenuItem mnuPrefShowAdd{"_Address Bar", true};
   Gtk::MenuItem mnuPrefShowTool{"_Toolbar", true};
   Gtk::MenuItem mnuPrefShowStat{"_Status Bar", true};
-  VbCheckMenuItem mnuPrefFullS{"_Full Screen"};
+  CheckMenuItem mnuPrefFullS{"_Full Screen"};
   Gtk::SeparatorMenuItem mnuPrefBar;
   Gtk::MenuItem mnuPrefInternet{"Internet Options", false};
   Gtk::MenuItem mnuHelp{"_Help", true};
@@ -120,33 +126,67 @@ class Form1 : public VbWindow {
   void on_show() override;
 
  private:
-  void build_layout();
-  void build_menus();
-  void place_buttons();
-  void set_tab_order();
+  void BuildLayout();
+  void BuildMenus();
+  void PlaceButtons();
+  void SetTabOrder();
+  void ConnectHandlers();
+  void Navigate(const std::string& address) { WebBrowser1.Navigate(address); }
 
-  void connect_commands();
-  void connect_layouts();
-
+  // Navigating.
   void Command1_Click();
   void Command1_DropDownClick();
   void Combo1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
   void Toggle1_Click();
+  void mnuFileGoURL_Click();
+  void mnuActionsBack_Click();
+  void mnuActionsForward_Click();
+  void mnuActionsStop_Click();
+  void mnuActionsRefresh_Click();
+  void mnuActionsHome_Click();
+  void mnuSearchAltavista_Click();
+  void mnuSearchNetfind_Click();
+  void mnuSearchWebCrawler_Click();
+  void mnuSearchYahoo_Click();
+  void mnuLinksCorvane_Click();
+  void mnuLinksMicro_Click();
+  void mnuLinksBrightfen_Click();
+  void mnuLinksWin_Click();
+  void mnuLinksDown_Click();
+
+  // File, Help and Internet Options.
+  void mnuFIleNotepad_Click();
   void mnuFilePrint_Click();
   void mnuFileExit_Click();
+  void mnuPrefInternet_Click();
   void mnuHelpUsing_Click();
+  void mnuHelpAbout_Click();
+
+  // Bars and full screen.
+  void mnuPrefToolStand_Click();
+  void mnuPrefHideAdd_Click();
+  void mnuPrefHideTool_Click();
+  void mnuPrefHideStat_Click();
+  void mnuPrefShowAdd_Click();
+  void mnuPrefShowTool_Click();
+  void mnuPrefShowStat_Click();
+  void mnuPrefFullS_Click();
+  void ShowToolbar(bool visible);
+
+  // What the web view reports.
   void WebBrowser1_StatusTextChange(const std::string& text);
   void WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_scale);
   void WebBrowser1_DocumentComplete();
-  void Navigate(const std::string& address) { WebBrowser1.Navigate(address); }
 
+  // Timers.
   void Timer1_Timer();
-  void Timer2_Timer() { WebBrowser1.Refresh(); }
-  void sync_bar_items();
-
-  void mnuPrefFullS_Click();
-  void mnuPrefToolStand_Click();
-  void show_toolbar(bool visible);
+  void Timer2_Timer();
+  void SyncBarItems();
 
   Form1Services services_;
   // Read five times a second: mapped once.

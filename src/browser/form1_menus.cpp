@@ -1,60 +1,34 @@
 #include "browser/form1.h"
 
-
-#include <initializer_list>
+#include "dialogs/form4.h"
 
 namespace veloxa {
 
-namespace {
-void Fill(Gtk::MenuItem& heading, Gtk::Menu& menu, std::initializer_list<Gtk::MenuItem*> items) {
-  for (Gtk::MenuItem* item : items) menu.append(*item);
-  heading.set_submenu(menu);
-}
+// The side windows these menus open. Those the program does not define yet
+// open nothing.
+class form14;
+class Form2;
 
-// The Links items that carry a site's domain name as their caption.
-std::string DomainOf(const std::string& address) {
-  std::string rest = address;
-  if (auto scheme = rest.find("://"); scheme != std::string::npos) rest.erase(0, scheme + 3);
-  if (auto end = rest.find_first_of("/?#"); end != std::string::npos) rest.erase(end);
-  return rest;
-}
+namespace {
+constexpr const char* kUsingText =
+    "There's nothing to it.  Just type the Internet Address in the text box, and hit go!";
 }  // namespace
 
-void Form1::build_menus() {
-  accelerators_ = Gtk::AccelGroup::create();
-  add_accel_group(accelerators_);
+void Form1::mnuFIleNotepad_Click() { windows().Show(KeyOf<form14>()); }
 
-  Fill(mnuFile, file_menu_, {&mnuFIleNotepad, &mnuFilebar1, &mnuFileGoURL, &mnuFilePrint, &mnuFileExit});
-  mnuFilePrint.add_accelerator("activate", accelerators_, GDK_KEY_p, Gdk::CONTROL_MASK,
-                               Gtk::ACCEL_VISIBLE);
-  Fill(mnuActions, actions_menu_,
-       {&mnuActionsBack, &mnuActionsForward, &mnuActionsStop, &mnuActionsRefresh, &mnuActionsHome});
-  Fill(mnuSearch, search_menu_,
-       {&mnuSearchAltavista, &mnuSearchNetfind, &mnuSearchWebCrawler, &mnuSearchYahoo});
-  Fill(mnuPrefTool, toolbars_menu_, {&mnuPrefToolStand});
-  Fill(mnuPrefHide, hide_menu_, {&mnuPrefHideAdd, &mnuPrefHideTool, &mnuPrefHideStat});
-  Fill(mnuPrefShow, show_menu_, {&mnuPrefShowAdd, &mnuPrefShowTool, &mnuPrefShowStat});
-  Fill(mnuPreferences, preferences_menu_,
-       {&mnuPrefTool, &mnuPrefHide, &mnuPrefShow, &mnuPrefFullS, &mnuPrefBar, &mnuPrefInternet});
-  Fill(mnuHelp, help_menu_, {&mnuHelpUsing, &mnuHelpBar1, &mnuHelpAbout});
-
-  const SiteUrls& urls = services_.settings.urls;
-  mnuLinksMicro.set_label(DomainOf(urls.MicrosoftSite));
-  mnuLinksWin.set_label(DomainOf(urls.WinfilesSite));
-  mnuLinksDown.set_label(DomainOf(urls.DownloadSite));
-  Fill(mnuLinks, links_menu_,
-       {&mnuLinksCorvane, &mnuLinksMicro, &mnuLinksBrightfen, &mnuLinksWin, &mnuLinksDown});
-
-  for (Gtk::MenuItem* heading : {&mnuFile, &mnuActions, &mnuSearch, &mnuPreferences, &mnuHelp, &mnuLinks})
-    menu_bar.append(*heading);
-
-  mnuPrefShowAdd.set_sensitive(false);
-  mnuPrefShowTool.set_sensitive(false);
-  mnuPrefShowStat.set_sensitive(false);
-  // The Links menu never shows in the menu bar; it is the Go button's pop-up.
-  mnuLinks.set_no_show_all(true);
-  menu_bar.show_all();
-  links_menu_.show_all();
+void Form1::mnuFilePrint_Click() {
+  // The focused web view takes Ctrl+P as its own print command.
+  WebBrowser1.SetFocus();
+  Status sent = services_.keys.SendKeyString("^p");
+  if (!sent) services_.boxes.MsgBox(sent.error(), MsgIcon::Warning, kAppTitle, this);
 }
+
+void Form1::mnuFileExit_Click() { windows().EndProgram(); }
+
+void Form1::mnuPrefInternet_Click() { windows().Show<Form4>(); }
+
+void Form1::mnuHelpUsing_Click() { services_.boxes.MsgBox(kUsingText, MsgIcon::None, "Help", this); }
+
+void Form1::mnuHelpAbout_Click() { windows().Show(KeyOf<Form2>()); }
 
 }  // namespace veloxa

@@ -1,6 +1,6 @@
 #include "browser/form1.h"
 
-#include "platform/text_file.h"
+#include "core/text_file.h"
 
 #include <gtkmm/entry.h>
 
@@ -8,6 +8,11 @@
 #include <ctime>
 
 namespace veloxa {
+
+// The side windows the tick opens by keyword. Those the program does not
+// define yet open nothing.
+class Form5;
+class Form9;
 
 namespace {
 // A one-line address never comes near this; a larger file (or a FIFO or
@@ -37,21 +42,21 @@ void Form1::Timer1_Timer() {
 
   const std::string text = Combo1.get_entry()->get_text();
   if (text == "ebay" || text == "Ebay") {
-    windows().show("Form9");
+    windows().Show(KeyOf<Form9>());
     Combo1.get_entry()->set_text("Item");
   }
 
   Timer2.SetEnabled(Toggle1.Value());
 
   const std::string location_text = Combo1.get_entry()->get_text();
-  if (location_text == "URL" || location_text == "url") windows().show("Form5");
+  if (location_text == "URL" || location_text == "url") windows().Show(KeyOf<Form5>());
 
-  sync_bar_items();
+  SyncBarItems();
 
   const std::string caption = "[Veloxa 5.0] - " + WebBrowser1.LocationName();
   if (get_title() != caption) set_title(caption);
 
-  StatusBar1.SetPanelText(2, TimeOfDay(services_.clock.wall_now()));
+  StatusBar1.SetPanelText(2, TimeOfDay(services_.clock.WallNow()));
 
   if (mnuPrefFullS.Checked()) {
     SetEnabled(mnuPrefShowTool, false);
@@ -61,7 +66,10 @@ void Form1::Timer1_Timer() {
   SetEnabled(mnuPrefToolStand, !mnuPrefFullS.Checked());
 }
 
-void Form1::sync_bar_items() {
+// With the reload lock pressed, reloads the page every period.
+void Form1::Timer2_Timer() { WebBrowser1.Refresh(); }
+
+void Form1::SyncBarItems() {
   mnuPrefToolStand.SetChecked(Command2.get_visible());
   const bool address = Combo1.get_visible();
   SetEnabled(mnuPrefHideAdd, address);

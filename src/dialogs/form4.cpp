@@ -2,8 +2,8 @@
 
 #include "browser/form1.h"
 #include "browser/state_files.h"
-#include "platform/drive_c.h"
-#include "platform/text_file.h"
+#include "core/drive_c.h"
+#include "core/text_file.h"
 
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/liststore.h>
@@ -22,7 +22,7 @@ void PlaceFrame(TwipFixed& area, Gtk::Frame& frame, const char* caption, int lef
                 int width, int height) {
   frame.set_label(caption);
   frame.get_accessible()->set_name(caption);
-  area.put(frame, left, top, width, height);
+  area.Put(frame, left, top, width, height);
 }
 
 void PlaceLabel(TwipFixed& area, Gtk::Label& label, int left, int top, int width, int height) {
@@ -30,7 +30,7 @@ void PlaceLabel(TwipFixed& area, Gtk::Label& label, int left, int top, int width
   label.set_xalign(0.0f);
   label.set_yalign(0.0f);
   label.set_max_width_chars(1);
-  area.put(label, left, top, width, height);
+  area.Put(label, left, top, width, height);
 }
 }  // namespace
 
@@ -41,18 +41,18 @@ Form4::Form4(Form4Services services) : Timer1(services.clock, kSliderPollMs), se
   set_resizable(false);
   set_size_request(TwipsToPixels(4455), TwipsToPixels(4950));
   move(TwipsToPixels(2700), TwipsToPixels(1080));
-  build_layout();
+  BuildLayout();
 
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command1_Click));
-  Command2.signal_clicked().connect([this] { Text1.set_text(services_.settings.urls.MakerSite); });
-  Command3.signal_clicked().connect([this] { Text1.set_text("about:blank"); });
+  Command2.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command2_Click));
+  Command3.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command3_Click));
   Command4.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command4_Click));
   Command5.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command5_Click));
   Command6.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command6_Click));
   Timer1.signal_timer.connect(sigc::mem_fun(*this, &Form4::Timer1_Timer));
 }
 
-void Form4::build_layout() {
+void Form4::BuildLayout() {
   add(controls_);
   // Frames first: the controls that lie over them are drawn above them.
   PlaceFrame(controls_, Frame1, "Homepage...", 120, 0, 4215, 1695);
@@ -62,15 +62,15 @@ void Form4::build_layout() {
   PlaceLabel(controls_, Label2, 120 + 1080, 3240 + 240, 3015, 495);
   PlaceLabel(controls_, Label3, 120 + 1200, 1800 + 240, 2775, 495);
 
-  controls_.put(Command1, 480, 1200, 1095, 375);
-  controls_.put(Command2, 1680, 1200, 1095, 375);
-  controls_.put(Command3, 2880, 1200, 1095, 375);
+  controls_.Put(Command1, 480, 1200, 1095, 375);
+  controls_.Put(Command2, 1680, 1200, 1095, 375);
+  controls_.Put(Command3, 2880, 1200, 1095, 375);
   Text1.set_text("http://");
   Text1.get_accessible()->set_name("Homepage");
-  controls_.put(Text1, 480, 840, 3495, 285);
-  controls_.put(Command4, 2880, 3960, 1095, 375);
-  controls_.put(Command5, 3360, 4560, 975, 375);
-  controls_.put(Command6, 2280, 4560, 975, 375);
+  controls_.Put(Text1, 480, 840, 3495, 285);
+  controls_.Put(Command4, 2880, 3960, 1095, 375);
+  controls_.Put(Command5, 3360, 4560, 975, 375);
+  controls_.Put(Command6, 2280, 4560, 975, 375);
 
   // A click on the track moves the slider by a page, not to the pointer.
   Gtk::Settings::get_default()->property_gtk_primary_button_warps_slider() = false;
@@ -82,12 +82,12 @@ void Form4::build_layout() {
   Slider1.set_value(5);
   for (int mark = 5; mark <= 30; ++mark) Slider1.add_mark(mark, Gtk::POS_BOTTOM, "");
   Slider1.get_accessible()->set_name("Reload period");
-  controls_.put(Slider1, 240, 2520, 3375, 375);
+  controls_.Put(Slider1, 240, 2520, 3375, 375);
 
   Text2.set_text("15");
   Text2.set_sensitive(false);
   Text2.get_accessible()->set_name("Seconds");
-  controls_.put(Text2, 120 + 3540, 1800 + 720, 435, 285);
+  controls_.Put(Text2, 120 + 3540, 1800 + 720, 435, 285);
 
   Command5.set_can_default(true);
   set_default(Command5);
@@ -103,12 +103,12 @@ void Form4::on_show() {
   // is seen.
   Timer1_Timer();
   Timer1.SetEnabled(true);
-  VbWindow::on_show();
+  Form::on_show();
 }
 
 void Form4::on_hide() {
   Timer1.SetEnabled(false);
-  VbWindow::on_hide();
+  Form::on_hide();
 }
 
 bool Form4::on_key_press_event(GdkEventKey* event) {
@@ -116,17 +116,21 @@ bool Form4::on_key_press_event(GdkEventKey* event) {
     Command6_Click();
     return true;
   }
-  return VbWindow::on_key_press_event(event);
+  return Form::on_key_press_event(event);
 }
 
 void Form4::Command1_Click() {
-  if (Form1* browser = services_.windows.instance<Form1>())
+  if (Form1* browser = services_.windows.Instance<Form1>())
     Text1.set_text(browser->WebBrowser1.LocationURL());
 }
 
+void Form4::Command2_Click() { Text1.set_text(services_.settings.urls.MakerSite); }
+
+void Form4::Command3_Click() { Text1.set_text("about:blank"); }
+
 void Form4::Command4_Click() {
   // Only the list: the address text stays as it is.
-  Form1* browser = services_.windows.instance<Form1>();
+  Form1* browser = services_.windows.Instance<Form1>();
   if (!browser) return;
   if (auto list = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(browser->Combo1.get_model())) list->clear();
 }
@@ -134,10 +138,12 @@ void Form4::Command4_Click() {
 void Form4::Command5_Click() {
   Status saved = WriteLineAtomically(MapDriveC(kHomePageFile), Text1.get_text().raw());
   if (!saved) services_.boxes.MsgBox(saved.error(), MsgIcon::Warning, kAppTitle, this);
-  if (Form1* browser = services_.windows.instance<Form1>())
+  if (Form1* browser = services_.windows.Instance<Form1>())
     browser->Timer2.SetInterval(std::stoi(Text2.get_text() + "000"));
   hide();
 }
+
+void Form4::Command6_Click() { hide(); }
 
 void Form4::Timer1_Timer() {
   const std::string seconds = std::to_string(static_cast<int>(Slider1.get_value()));

@@ -3,11 +3,11 @@
 // Created hidden while the main window starts, which puts the stored home
 // page into Text1. Everything it changes lives elsewhere: the home-page
 // file, the main window's reload timer and its address history.
-#include "app/window_registry.h"
-#include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/timer.h"
-#include "platform/twips.h"
+#include "controls/message_box.h"
+#include "controls/twips.h"
+#include "core/clock.h"
+#include "core/timer.h"
+#include "registry/window_registry.h"
 #include "settings/settings.h"
 
 #include <gtkmm/button.h>
@@ -25,7 +25,7 @@ struct Form4Services {
   const Settings& settings;
 };
 
-class Form4 : public VbWindow {
+class Form4 : public Form {
  public:
   static constexpr const char* kName = "Form4";
   explicit Form4(Form4Services services);
@@ -53,11 +53,13 @@ class Form4 : public VbWindow {
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
-  void build_layout();
+  void BuildLayout();
   void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
   void Command4_Click();
   void Command5_Click();
-  void Command6_Click() { hide(); }
+  void Command6_Click();
   void Timer1_Timer();
 
   Form4Services services_;

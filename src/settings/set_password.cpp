@@ -1,6 +1,6 @@
 #include "settings/set_password.h"
 
-#include "platform/locale_text.h"
+#include "core/locale_text.h"
 
 #include <termios.h>
 

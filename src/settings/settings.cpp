@@ -3,7 +3,7 @@
 // its line and lets a file with bad lines be read without them.
 #include "settings/settings.h"
 
-#include "platform/text_file.h"
+#include "core/text_file.h"
 #include "settings/ini_lines.h"
 #include "settings/settings_keys.h"
 

@@ -2,7 +2,7 @@
 // The settings read at start from $XDG_CONFIG_HOME/veloxa/veloxa.ini: the
 // fixed destinations of menus, buttons and links, and the sign-in password,
 // which is kept only as an Argon2id hash.
-#include "platform/status.h"
+#include "core/status.h"
 
 #include <filesystem>
 #include <iosfwd>

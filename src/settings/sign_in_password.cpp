@@ -1,4 +1,4 @@
-#include "platform/text_file.h"
+#include "core/text_file.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
 

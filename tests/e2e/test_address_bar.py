@@ -39,11 +39,11 @@ class AddressBarTest(unittest.TestCase):
 
     def test_hide_toolbar_swaps_the_hide_and_show_items(self):
         hide_toolbar = wait_for(lambda: find_accessible(self.app, "menu item", "Toolbar", "Hide"))
-        show_toolbar = find_accessible(self.app, "menu item", "Toolbar", "Show")
+        ShowToolbar = find_accessible(self.app, "menu item", "Toolbar", "Show")
         self.assertTrue(has_state(hide_toolbar, "STATE_ENABLED"))
-        self.assertFalse(has_state(show_toolbar, "STATE_ENABLED"))
+        self.assertFalse(has_state(ShowToolbar, "STATE_ENABLED"))
         choose_menu(self.app, "Preferences", "Hide", "Toolbar")
-        wait_for(lambda: not has_state(hide_toolbar, "STATE_ENABLED") and has_state(show_toolbar, "STATE_ENABLED"),
+        wait_for(lambda: not has_state(hide_toolbar, "STATE_ENABLED") and has_state(ShowToolbar, "STATE_ENABLED"),
                  timeout=5, what="Hide > Toolbar disabled and Show > Toolbar enabled")
         back = find_accessible(self.app, "push button", "Back")
         self.assertFalse(has_state(back, "STATE_SHOWING"))

@@ -1,6 +1,6 @@
 #pragma once
 // Keystroke services that record what they were asked to do.
-#include "platform/keystrokes.h"
+#include "x11/keystrokes.h"
 
 #include <string>
 #include <vector>

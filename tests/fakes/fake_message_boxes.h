@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes that record what they were asked to show. While a box is
 // "open", the hook runs, so a test can advance the clock under it.
-#include "platform/message_box.h"
+#include "controls/message_box.h"
 
 #include <functional>
 #include <string>

@@ -30,7 +30,7 @@ void FakeWebView::SetFocus() {
 void FakeWebView::Finish(const std::string& url, const std::string& title) {
   location_url = url;
   location_name = title;
-  DocumentComplete.emit();
+  signal_document_complete.emit();
 }
 
 }  // namespace veloxa

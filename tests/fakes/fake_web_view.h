@@ -1,7 +1,7 @@
 #pragma once
 // A web view that loads nothing: it records the calls made on it and lets a
 // test set what it reports and raise its events.
-#include "platform/web_view.h"
+#include "web/web_view.h"
 
 #include <gtkmm/drawingarea.h>
 

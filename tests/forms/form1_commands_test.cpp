@@ -1,6 +1,6 @@
 // What the buttons, the address box, the menus and the web view's events of
 // the main window do.
-#include "browser_fixture.h"
+#include "form1_fixture.h"
 
 #include <gtkmm/entry.h>
 
@@ -11,7 +11,7 @@ class Form1CommandsTest : public BrowserTest {
  protected:
   void SetUp() override {
     BrowserTest::SetUp();
-    for (const char* name : {"Form6", "Form10", "Form11", "Form13", "Form15"}) DefineProbeWindow(name);
+    for (WindowKey name : {KeyOf<Form6>(), KeyOf<Form10>(), KeyOf<Form11>(), KeyOf<Form13>(), KeyOf<Form15>()}) DefineProbeWindow(name);
   }
   void Type(Form1& form, const std::string& text) { form.Combo1.get_entry()->set_text(text); }
   void Go(Form1& form, const std::string& text) {
@@ -22,9 +22,9 @@ class Form1CommandsTest : public BrowserTest {
 };
 
 TEST_F(Form1CommandsTest, GoOpensTheKeywordsWindowWithoutNavigating) {
-  const std::pair<const char*, const char*> keywords[] = {
-      {"Options", "Form6"},    {"options", "Form6"},    {"winop", "Form10"}, {"Corvane", "Form11"},
-      {"Utilities", "Form13"}, {"utilities", "Form13"}, {"Trail", "Form15"}, {"trail", "Form15"},
+  const std::pair<const char*, WindowKey> keywords[] = {
+      {"Options", KeyOf<Form6>()},    {"options", KeyOf<Form6>()},    {"winop", KeyOf<Form10>()}, {"Corvane", KeyOf<Form11>()},
+      {"Utilities", KeyOf<Form13>()}, {"utilities", KeyOf<Form13>()}, {"Trail", KeyOf<Form15>()}, {"trail", KeyOf<Form15>()},
   };
   Form1& form = Start();
   web.navigated.clear();
@@ -33,7 +33,7 @@ TEST_F(Form1CommandsTest, GoOpensTheKeywordsWindowWithoutNavigating) {
     Go(form, keyword);
     EXPECT_TRUE(Visible(window));
     EXPECT_EQ(form.Combo1.get_entry()->get_text(), keyword);
-    windows.instance(window)->hide();
+    windows.Instance(window)->hide();
   }
   EXPECT_TRUE(web.navigated.empty());
   EXPECT_TRUE(History(form).empty());
@@ -47,7 +47,7 @@ TEST_F(Form1CommandsTest, GoNavigatesToAnythingElseAsTyped) {
     EXPECT_EQ(web.navigated.back(), text);
   }
   EXPECT_EQ(web.navigated.size(), 6u);
-  for (const char* window : {"Form6", "Form10", "Form11", "Form13", "Form15"}) EXPECT_FALSE(Visible(window));
+  for (WindowKey window : {KeyOf<Form6>(), KeyOf<Form10>(), KeyOf<Form11>(), KeyOf<Form13>(), KeyOf<Form15>()}) EXPECT_FALSE(Visible(window));
 }
 
 TEST_F(Form1CommandsTest, EnterInTheAddressBoxClicksGo) {
@@ -63,7 +63,7 @@ TEST_F(Form1CommandsTest, EnterInTheAddressBoxClicksGo) {
 }
 
 TEST_F(Form1CommandsTest, AKeywordWhoseWindowTheProgramLacksOpensNothing) {
-  windows.define("Form15", nullptr);
+  windows.Define(KeyOf<Form15>(), nullptr);
   Form1& form = Start();
   web.navigated.clear();
   Go(form, "trail");
@@ -75,7 +75,7 @@ TEST_F(Form1CommandsTest, GoUrlNavigatesWithoutTestingKeywords) {
   Type(form, "winop");
   form.mnuFileGoURL.activate();
   EXPECT_EQ(web.navigated.back(), "winop");
-  EXPECT_FALSE(Visible("Form10"));
+  EXPECT_FALSE(Visible(KeyOf<Form10>()));
 }
 
 TEST_F(Form1CommandsTest, FinishedDocumentsAppendToTheHistoryAndLeaveTheText) {
@@ -193,9 +193,9 @@ TEST_F(Form1CommandsTest, UsingVeloxaShowsItsHelpText) {
 
 TEST_F(Form1CommandsTest, StatusTextGoesToTheFirstPanel) {
   Form1& form = Start();
-  web.StatusTextChange.emit("http://hovered/");
+  web.signal_status_text_change.emit("http://hovered/");
   EXPECT_EQ(form.StatusBar1.PanelText(1), "http://hovered/");
-  web.StatusTextChange.emit("");
+  web.signal_status_text_change.emit("");
   EXPECT_EQ(form.StatusBar1.PanelText(1), "");
 }
 
@@ -215,22 +215,22 @@ TEST_F(Form1CommandsTest, ProgressSetsMaxThenValueAndSkipsEachRefusedOne) {
   Form1& form = Start();
   for (const Step& step : steps) {
     SCOPED_TRACE(std::to_string(step.progress) + "/" + std::to_string(step.full_scale));
-    web.ProgressChange.emit(step.progress, step.full_scale);
+    web.signal_progress_change.emit(step.progress, step.full_scale);
     EXPECT_EQ(form.ProgressBar1.Max(), step.max);
     EXPECT_EQ(form.ProgressBar1.Value(), step.value);
   }
 }
 
 TEST_F(Form1CommandsTest, ExitEndsTheProgramAndNotepadAboutAndOptionsOpenTheirWindows) {
-  DefineProbeWindow("form14");
-  DefineProbeWindow("Form2");
+  DefineProbeWindow(KeyOf<form14>());
+  DefineProbeWindow(KeyOf<Form2>());
   Form1& form = Start();
   form.mnuFIleNotepad.activate();
   form.mnuHelpAbout.activate();
   form.mnuPrefInternet.activate();
-  EXPECT_TRUE(Visible("form14"));
-  EXPECT_TRUE(Visible("Form2"));
-  EXPECT_TRUE(Visible("Form4"));
+  EXPECT_TRUE(Visible(KeyOf<form14>()));
+  EXPECT_TRUE(Visible(KeyOf<Form2>()));
+  EXPECT_TRUE(Visible(KeyOf<Form4>()));
   form.mnuFileExit.activate();
   EXPECT_EQ(quits, 1);
 }

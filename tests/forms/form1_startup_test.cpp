@@ -1,6 +1,6 @@
 // Start-up reads the home page and the last address; closing the window
 // writes the last address; File > Exit does not.
-#include "browser_fixture.h"
+#include "form1_fixture.h"
 
 #include "browser/module2.h"
 
@@ -29,7 +29,7 @@ TEST_F(Form1StartupTest, HomePageFileLastLineWinsAndFillsTheOptionsDialog) {
     if (c.file) WriteBytes(HomePageFile(), c.file);
     Form1& form = Start();
     EXPECT_EQ(form.Label1.get_text(), c.home);
-    Form4* options = windows.instance<Form4>();
+    Form4* options = windows.Instance<Form4>();
     if (c.dialog_text) {
       ASSERT_NE(options, nullptr);
       EXPECT_EQ(options->Text1.get_text(), c.dialog_text);
@@ -39,8 +39,8 @@ TEST_F(Form1StartupTest, HomePageFileLastLineWinsAndFillsTheOptionsDialog) {
     }
     GoHome(form);
     EXPECT_EQ(web.navigated.back(), c.home);
-    windows.unload<Form1>();
-    windows.unload<Form4>();
+    windows.Unload<Form1>();
+    windows.Unload<Form4>();
     Pump();
   }
 }
@@ -67,13 +67,13 @@ TEST_F(Form1StartupTest, StartNavigatesToTheLastAddressBeforeTheWindowShows) {
     if (c.file) WriteBytes(LastAddressFile(), c.file);
     bool shown_at_navigate = true;
     web.calls.clear();
-    Form1* form = windows.load<Form1>();
+    Form1* form = windows.Load<Form1>();
     shown_at_navigate = form->get_visible();
     ASSERT_EQ(web.navigated.size(), 1u);
     EXPECT_EQ(web.navigated[0], c.navigated);
     EXPECT_EQ(form->Label4.get_text(), c.navigated);
     EXPECT_FALSE(shown_at_navigate);
-    windows.unload<Form1>();
+    windows.Unload<Form1>();
     Pump();
   }
 }

@@ -1,5 +1,5 @@
 // The main window's 200 ms tick and the reload lock.
-#include "browser_fixture.h"
+#include "form1_fixture.h"
 
 #include "browser/module2.h"
 
@@ -12,8 +12,8 @@ class Form1TickTest : public BrowserTest {
  protected:
   void SetUp() override {
     BrowserTest::SetUp();
-    DefineProbeWindow("Form5");
-    DefineProbeWindow("Form9");
+    DefineProbeWindow(KeyOf<Form5>());
+    DefineProbeWindow(KeyOf<Form9>());
   }
   void Type(Form1& form, const std::string& text) { form.Combo1.get_entry()->set_text(text); }
 };
@@ -22,14 +22,14 @@ TEST_F(Form1TickTest, EbayOpensTheItemViewerOnceAndBecomesItem) {
   Form1& form = Start();
   Type(form, "ebay");
   Tick();
-  EXPECT_TRUE(Visible("Form9"));
+  EXPECT_TRUE(Visible(KeyOf<Form9>()));
   EXPECT_EQ(form.Combo1.get_entry()->get_text(), "Item");
-  windows.instance("Form9")->hide();
+  windows.Instance(KeyOf<Form9>())->hide();
   Tick();
-  EXPECT_FALSE(Visible("Form9"));
+  EXPECT_FALSE(Visible(KeyOf<Form9>()));
   Type(form, "Ebay");
   Tick();
-  EXPECT_TRUE(Visible("Form9"));
+  EXPECT_TRUE(Visible(KeyOf<Form9>()));
 }
 
 TEST_F(Form1TickTest, KeywordsInOtherCasesDoNothing) {
@@ -39,23 +39,23 @@ TEST_F(Form1TickTest, KeywordsInOtherCasesDoNothing) {
     Tick();
     EXPECT_EQ(form.Combo1.get_entry()->get_text(), text);
   }
-  EXPECT_FALSE(Visible("Form9"));
-  EXPECT_FALSE(Visible("Form5"));
+  EXPECT_FALSE(Visible(KeyOf<Form9>()));
+  EXPECT_FALSE(Visible(KeyOf<Form5>()));
 }
 
 TEST_F(Form1TickTest, UrlShowsTheLocationWindowAgainOnEveryTickWhileTheTextStays) {
   Form1& form = Start();
   Type(form, "url");
   Tick();
-  EXPECT_TRUE(Visible("Form5"));
-  windows.instance("Form5")->hide();
+  EXPECT_TRUE(Visible(KeyOf<Form5>()));
+  windows.Instance(KeyOf<Form5>())->hide();
   Tick();
-  EXPECT_TRUE(Visible("Form5"));
+  EXPECT_TRUE(Visible(KeyOf<Form5>()));
   EXPECT_EQ(form.Combo1.get_entry()->get_text(), "url");
   Type(form, "Location");
-  windows.instance("Form5")->hide();
+  windows.Instance(KeyOf<Form5>())->hide();
   Tick();
-  EXPECT_FALSE(Visible("Form5"));
+  EXPECT_FALSE(Visible(KeyOf<Form5>()));
 }
 
 TEST_F(Form1TickTest, HomePageEditedByHandReachesHomeWithinOneTick) {
@@ -84,11 +84,11 @@ TEST_F(Form1TickTest, CaptionCarriesThePageTitle) {
 
 TEST_F(Form1TickTest, ClockShowsTheTimeOfDayWithSeconds) {
   Form1& form = Start();
-  clock.set_wall(std::chrono::system_clock::time_point(std::chrono::seconds(1700000000 - 200 / 1000)));
+  clock.SetWall(std::chrono::system_clock::time_point(std::chrono::seconds(1700000000 - 200 / 1000)));
   Tick();
   const std::string shown = form.StatusBar1.PanelText(2);
   auto expected = Glib::DateTime::create_now_local(
-                      std::chrono::duration_cast<std::chrono::seconds>(clock.wall_now().time_since_epoch()).count())
+                      std::chrono::duration_cast<std::chrono::seconds>(clock.WallNow().time_since_epoch()).count())
                       .format("%H:%M:%S");
   EXPECT_EQ(shown, expected);
 }
@@ -150,7 +150,7 @@ TEST_F(Form1TickTest, PreferencesItemsFollowTheBars) {
     EXPECT_EQ(form.mnuPrefShowTool.get_sensitive(), c.show_tool);
     EXPECT_EQ(form.mnuPrefHideStat.get_sensitive(), c.hide_stat);
     EXPECT_EQ(form.mnuPrefShowStat.get_sensitive(), c.show_stat);
-    windows.unload<Form1>();
+    windows.Unload<Form1>();
     Pump();
   }
 }

@@ -1,5 +1,5 @@
 // The Internet Options dialog.
-#include "browser_fixture.h"
+#include "form1_fixture.h"
 
 #include <gtkmm/entry.h>
 
@@ -11,11 +11,11 @@ class Form4Test : public BrowserTest {
   Form4& Open(Form1& form) {
     form.mnuPrefInternet.activate();
     Pump();
-    return *windows.instance<Form4>();
+    return *windows.Instance<Form4>();
   }
   void Slide(Form4& options, int seconds) {
     options.Slider1.set_value(seconds);
-    clock.advance(16);
+    clock.Advance(16);
   }
 };
 
@@ -109,7 +109,7 @@ TEST_F(Form4Test, CloseBoxDestroysAndTheNextOpeningStartsFromTheLayout) {
   GdkEventAny close{GDK_DELETE, options.get_window()->gobj(), TRUE};
   options.event(reinterpret_cast<GdkEvent*>(&close));
   Pump();
-  EXPECT_EQ(windows.instance<Form4>(), nullptr);
+  EXPECT_EQ(windows.Instance<Form4>(), nullptr);
   Form4& fresh = Open(form);
   EXPECT_EQ(fresh.Text1.get_text(), "http://");
   EXPECT_EQ(fresh.Slider1.get_value(), 5);

@@ -2,21 +2,22 @@
 // and keystrokes, against pages served from 127.0.0.1. It runs on an X
 // server of its own: File > Print types Ctrl+P through XTest, and those
 // keys go wherever the X keyboard focus is.
-#include "app/window_registry.h"
+#include "app/program_windows.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
+#include "core/clock.h"
+#include "core/drive_c.h"
+#include "core/text_file.h"
 #include "dialogs/form4.h"
 #include "fakes/fake_message_boxes.h"
-#include "platform/clock.h"
-#include "platform/drive_c.h"
-#include "platform/text_file.h"
-#include "platform/webkit_view.h"
-#include "platform/x11_keystrokes.h"
 #include "settings/settings.h"
-#include "support/files.h"
+#include "support/form1_probes.h"
 #include "support/http_server.h"
 #include "support/print_watch.h"
 #include "support/run_until.h"
+#include "support/temp_dir.h"
+#include "web/webkit_view.h"
+#include "x11/x11_keystrokes.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -35,7 +36,7 @@
 #include <vector>
 
 // Xlib last: its macros (Status, None, Bool) clash with the names above.
-#include "keys_support.h"
+#include "support/keys_probe.h"
 
 namespace veloxa {
 namespace {
@@ -43,13 +44,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test_support::FakePrintPortal;
+using test_support::Go;
+using test_support::History;
 using test_support::HttpServer;
 using test_support::PrintDialogWatcher;
 using test_support::RunUntil;
 
-using test_support::MakeTempDir;
-using test_support::Read;
-using test_support::Write;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 std::string Page(const std::string& title) {
   return "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
@@ -58,24 +61,22 @@ std::string Page(const std::string& title) {
 class BrowserWebKitTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    scratch_ = MakeTempDir("browser-webkit-XXXXXX");
-    Write(scratch_ / "site" / "a.html", Page("Page A"));
-    Write(scratch_ / "site" / "b.html", Page("Page B"));
+    scratch_dir_ = new TempDir("browser-webkit");
+    scratch_ = scratch_dir_->path();
+    WriteBytes(scratch_ / "site" / "a.html", Page("Page A"));
+    WriteBytes(scratch_ / "site" / "b.html", Page("Page B"));
     server_ = new HttpServer(scratch_ / "site");
   }
 
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
-    fs::remove_all(scratch_);
+    delete scratch_dir_;
+    scratch_dir_ = nullptr;
   }
 
   void SetUp() override {
-    windows_.define<Form1>([this] {
-      return std::make_unique<Form1>(Form1Services{web_, clock_, boxes_, keys_, windows_, settings_});
-    });
-    windows_.define<Form4>(
-        [this] { return std::make_unique<Form4>(Form4Services{clock_, boxes_, windows_, settings_}); });
+    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_});
   }
 
   // Starts the program on `address` as the last address of an earlier run,
@@ -83,24 +84,9 @@ class BrowserWebKitTest : public testing::Test {
   Form1& Start(const std::string& address) {
     const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
     EXPECT_TRUE(written.ok()) << written.error();
-    Form1* form = windows_.show<Form1>();
+    Form1* form = windows_.Show<Form1>();
     EXPECT_TRUE(RunUntil([&] { return form->get_mapped() && History(*form).size() == 1; }));
     return *form;
-  }
-
-  void Go(Form1& form, const std::string& address) {
-    form.Combo1.get_entry()->set_text(address);
-    form.Command1.face().clicked();
-  }
-
-  static std::vector<std::string> History(Form1& form) {
-    std::vector<std::string> entries;
-    for (const auto& row : form.Combo1.get_model()->children()) {
-      Glib::ustring text;
-      row.get_value(0, text);
-      entries.push_back(text);
-    }
-    return entries;
   }
 
   static long Requests(const std::string& path) {
@@ -110,6 +96,7 @@ class BrowserWebKitTest : public testing::Test {
 
   static std::string Caption(const std::string& title) { return "[Veloxa 5.0] - " + title; }
 
+  static inline TempDir* scratch_dir_ = nullptr;
   static inline fs::path scratch_;
   static inline HttpServer* server_ = nullptr;
 
@@ -171,7 +158,7 @@ TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
   Form1& form = Start(server_->url(path));
 
   form.mnuPrefInternet.activate();
-  Form4* options = windows_.instance<Form4>();
+  Form4* options = windows_.Instance<Form4>();
   ASSERT_NE(options, nullptr);
   options->Slider1.set_value(5);
   ASSERT_TRUE(RunUntil([&] { return options->get_visible() && options->Text2.get_text() == "5"; }));
@@ -210,14 +197,14 @@ TEST_F(BrowserWebKitTest, FilePrintOpensThePrintDialogOnceAndPrintsThePage) {
   FakePrintPortal portal(pdf);
   ASSERT_TRUE(portal.ready());
   form.mnuFilePrint.activate();
-  EXPECT_TRUE(RunUntil([&] { return Read(pdf).find("%%EOF") != std::string::npos; }, 30s));
+  EXPECT_TRUE(RunUntil([&] { return ReadBytes(pdf).find("%%EOF") != std::string::npos; }, 30s));
   // A Ctrl+P that came back to the window as File > Print would have
   // opened a second dialog by now.
   RunUntil([] { return false; }, 1s);
 
   EXPECT_EQ(dialogs.opened() + portal.prompts(), 1);
   EXPECT_EQ(print_commands, 1);
-  EXPECT_EQ(Read(pdf).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
   EXPECT_TRUE(boxes_.shown.empty());
 }
 

@@ -1,12 +1,12 @@
 // The real web view in a real window on the test display, against pages
 // served from 127.0.0.1. The pointer and keys come through XTest, as a
 // user's would.
-#include "platform/drive_c.h"
-#include "platform/webkit_view.h"
-#include "support/files.h"
+#include "core/drive_c.h"
 #include "support/http_server.h"
 #include "support/print_watch.h"
 #include "support/run_until.h"
+#include "support/temp_dir.h"
+#include "web/webkit_view.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -48,44 +48,44 @@ std::string At(int left, int top) {
          "px; top:" + std::to_string(top) + "px; width:200px; height:40px\"";
 }
 
-using test_support::MakeTempDir;
-using test_support::Read;
-using test_support::Write;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 void WriteSite(const fs::path& site) {
-  Write(site / "titled.html",
+  WriteBytes(site / "titled.html",
         "<html><head><title>Page A</title></head><body>"
         "<a id=\"next\" href=\"untitled.html\" " + At(20, 20) + ">Next</a>"
         "<iframe src=\"frame.html\" style=\"position:absolute; left:20px; top:300px\"></iframe>"
         "</body></html>");
-  Write(site / "untitled.html", "<html><body>No title here</body></html>");
-  Write(site / "frame.html", "<html><head><title>Frame</title></head><body>frame</body></html>");
-  Write(site / "popups.html",
+  WriteBytes(site / "untitled.html", "<html><body>No title here</body></html>");
+  WriteBytes(site / "frame.html", "<html><head><title>Frame</title></head><body>frame</body></html>");
+  WriteBytes(site / "popups.html",
         "<html><head><title>Popups</title></head><body>"
         "<a href=\"blank-target.html\" target=\"_blank\" " + At(20, 20) + ">New window</a>"
         "<button onclick=\"window.open('opened.html')\" " + At(20, 100) + ">Open</button>"
         "<a href=\"mailto:link@example.org\" " + At(20, 180) + ">Mail</a>"
         "</body></html>");
-  Write(site / "blank-target.html", "<html><head><title>Blank target</title></head></html>");
-  Write(site / "opened.html", "<html><head><title>Opened</title></head></html>");
-  Write(site / "cookie.html",
+  WriteBytes(site / "blank-target.html", "<html><head><title>Blank target</title></head></html>");
+  WriteBytes(site / "opened.html", "<html><head><title>Opened</title></head></html>");
+  WriteBytes(site / "cookie.html",
         "<html><head><title>Cookie</title><script>"
         "document.cookie = 'visited=yes; max-age=3600; path=/';"
         "</script></head></html>");
-  Write(site / "data.bin", std::string("\x00\x01\x02 binary data", 16));
-  Write(site / "notes.txt", "notes to keep\n");
+  WriteBytes(site / "data.bin", std::string("\x00\x01\x02 binary data", 16));
+  WriteBytes(site / "notes.txt", "notes to keep\n");
 }
 
 // Writes a handler for mailto: addresses into the private desktop folders:
 // it appends each address it is given to `log`.
 void InstallMailProgram(const fs::path& log) {
   const fs::path script = log.parent_path() / "mail-program";
-  Write(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
+  WriteBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
   fs::permissions(script, fs::perms::owner_all);
-  Write(fs::path(g_get_user_data_dir()) / "applications" / "veloxa-test-mail.desktop",
+  WriteBytes(fs::path(g_get_user_data_dir()) / "applications" / "veloxa-test-mail.desktop",
         "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" + script.string() +
             " %u\nMimeType=x-scheme-handler/mailto;\n");
-  Write(fs::path(g_get_user_config_dir()) / "mimeapps.list",
+  WriteBytes(fs::path(g_get_user_config_dir()) / "mimeapps.list",
         "[Default Applications]\nx-scheme-handler/mailto=veloxa-test-mail.desktop\n");
 }
 
@@ -113,7 +113,8 @@ class WebKitViewTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     static Gtk::Main kit(nullptr, nullptr);
-    scratch_ = MakeTempDir("webkit-view-XXXXXX");
+    scratch_dir_ = new TempDir("webkit-view");
+    scratch_ = scratch_dir_->path();
     WriteSite(scratch_ / "site");
     InstallMailProgram(scratch_ / "mail.log");
     server_ = new HttpServer(scratch_ / "site");
@@ -122,7 +123,8 @@ class WebKitViewTest : public testing::Test {
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
-    fs::remove_all(scratch_);
+    delete scratch_dir_;
+    scratch_dir_ = nullptr;
   }
 
   void SetUp() override {
@@ -132,10 +134,10 @@ class WebKitViewTest : public testing::Test {
           EXPECT_EQ(parent, &window_);
           return answer_;
         });
-    view_->StatusTextChange.connect([this](const std::string& text) { status_.push_back(text); });
-    view_->ProgressChange.connect(
+    view_->signal_status_text_change.connect([this](const std::string& text) { status_.push_back(text); });
+    view_->signal_progress_change.connect(
         [this](std::int32_t progress, std::int32_t scale) { progress_.emplace_back(progress, scale); });
-    view_->DocumentComplete.connect([this] { ++completed_; });
+    view_->signal_document_complete.connect([this] { ++completed_; });
     window_.set_default_size(640, 480);
     window_.move(0, 0);
     window_.add(view_->widget());
@@ -201,6 +203,7 @@ class WebKitViewTest : public testing::Test {
     return text->value_or("");
   }
 
+  static inline TempDir* scratch_dir_ = nullptr;
   static inline fs::path scratch_;
   static inline HttpServer* server_ = nullptr;
 
@@ -340,11 +343,11 @@ TEST_F(WebKitViewTest, MailAddressesGoToTheMailProgram) {
   const fs::path log = scratch_ / "mail.log";
 
   view_->Navigate("mailto:typed@example.org");
-  ASSERT_TRUE(RunUntil([&] { return Lines(Read(log)).size() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Lines(ReadBytes(log)).size() == 1; }));
 
   Click(100, 200);
-  ASSERT_TRUE(RunUntil([&] { return Lines(Read(log)).size() == 2; }));
-  EXPECT_EQ(Lines(Read(log)), (std::vector<std::string>{"mailto:typed@example.org", "mailto:link@example.org"}));
+  ASSERT_TRUE(RunUntil([&] { return Lines(ReadBytes(log)).size() == 2; }));
+  EXPECT_EQ(Lines(ReadBytes(log)), (std::vector<std::string>{"mailto:typed@example.org", "mailto:link@example.org"}));
   EXPECT_EQ(view_->LocationURL(), server_->url("/popups.html"));
 }
 
@@ -358,13 +361,13 @@ class WebKitViewDownloadTest : public WebKitViewTest {
     // the user's download folder, or the home folder when there is none.
     const gchar* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
     downloads_folder_ = folder ? fs::path(folder) : fs::path(g_get_home_dir());
-    Write(downloads_folder_ / "data.bin", "keep me");
-    Write(downloads_folder_ / "notes.txt", "keep me");
+    WriteBytes(downloads_folder_ / "data.bin", "keep me");
+    WriteBytes(downloads_folder_ / "notes.txt", "keep me");
   }
 
   void TearDown() override {
-    EXPECT_EQ(Read(downloads_folder_ / "data.bin"), "keep me");
-    EXPECT_EQ(Read(downloads_folder_ / "notes.txt"), "keep me");
+    EXPECT_EQ(ReadBytes(downloads_folder_ / "data.bin"), "keep me");
+    EXPECT_EQ(ReadBytes(downloads_folder_ / "notes.txt"), "keep me");
     WebKitViewTest::TearDown();
   }
 
@@ -385,7 +388,7 @@ TEST_F(WebKitViewDownloadTest, SavesWhatCannotBeShownWhereTheUserChose) {
   ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
 
   EXPECT_EQ(asked_, std::vector<std::string>{"data.bin"});
-  EXPECT_EQ(Read(target_ / "chosen.bin"), Read(scratch_ / "site" / "data.bin"));
+  EXPECT_EQ(ReadBytes(target_ / "chosen.bin"), ReadBytes(scratch_ / "site" / "data.bin"));
   // The page stays; the download is no document of its own.
   EXPECT_EQ(view_->LocationURL(), server_->url("/titled.html"));
   EXPECT_EQ(completed_, 1);
@@ -397,7 +400,7 @@ TEST_F(WebKitViewDownloadTest, SavesAnAttachmentInsteadOfShowingIt) {
   ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
 
   EXPECT_EQ(asked_, std::vector<std::string>{"notes.txt"});
-  EXPECT_EQ(Read(target_ / "notes.txt"), "notes to keep\n");
+  EXPECT_EQ(ReadBytes(target_ / "notes.txt"), "notes to keep\n");
 }
 
 TEST_F(WebKitViewDownloadTest, CancelledChoiceSavesNothing) {
@@ -411,12 +414,12 @@ TEST_F(WebKitViewDownloadTest, CancelledChoiceSavesNothing) {
 
 TEST_F(WebKitViewDownloadTest, ReplacesAFileOnlyTheUserAgreedToReplace) {
   // The chooser returns an existing file only once the user said yes.
-  Write(target_ / "old.bin", "old contents");
+  WriteBytes(target_ / "old.bin", "old contents");
   answer_ = target_ / "old.bin";
   view_->Navigate(server_->url("/data.bin"));
   ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
 
-  EXPECT_EQ(Read(target_ / "old.bin"), Read(scratch_ / "site" / "data.bin"));
+  EXPECT_EQ(ReadBytes(target_ / "old.bin"), ReadBytes(scratch_ / "site" / "data.bin"));
 }
 
 TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain) {
@@ -460,11 +463,11 @@ TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain
   EXPECT_TRUE(RunUntil([&] { return plain_a == 2; }));
   // The page prints after the answer: the whole document, before the view
   // that prints it goes.
-  EXPECT_TRUE(RunUntil([&] { return Read(pdf).find("%%EOF") != std::string::npos; }, 30s));
+  EXPECT_TRUE(RunUntil([&] { return ReadBytes(pdf).find("%%EOF") != std::string::npos; }, 30s));
 
   EXPECT_EQ(ctrl_p, 1);
   EXPECT_EQ(asked(), 1);
-  EXPECT_EQ(Read(pdf).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(WebKitViewTest, StoppedPageShowsAnErrorPageAndTheViewLoadsAgain) {

@@ -1,6 +1,6 @@
 // How typed addresses become addresses the engine loads.
-#include "platform/address.h"
-#include "platform/drive_c.h"
+#include "core/address.h"
+#include "core/drive_c.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

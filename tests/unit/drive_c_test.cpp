@@ -1,4 +1,4 @@
-#include "platform/drive_c.h"
+#include "core/drive_c.h"
 
 #include <gtest/gtest.h>
 

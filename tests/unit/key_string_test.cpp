@@ -1,4 +1,4 @@
-#include "platform/key_string.h"
+#include "core/key_string.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "settings/set_password.h"
 #include "settings/settings_keys.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -16,6 +16,9 @@
 
 namespace veloxa {
 namespace {
+
+using test_support::ReadBytes;
+using test_support::TempDir;
 
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;

@@ -1,6 +1,6 @@
-#include "platform/text_file.h"
+#include "core/text_file.h"
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,9 @@
 
 namespace veloxa {
 namespace {
+
+using test_support::ReadBytes;
+using test_support::TempDir;
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;

@@ -1,5 +1,5 @@
 // The program's timer rules, on the manual clock.
-#include "platform/timer.h"
+#include "core/timer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 struct Ticks {
   explicit Ticks(Timer& timer, ManualClock& clock) {
-    timer.signal_timer.connect([this, &clock] { at.push_back(clock.now_ms()); });
+    timer.signal_timer.connect([this, &clock] { at.push_back(clock.NowMs()); });
   }
   std::vector<std::int64_t> at;
 };
@@ -19,10 +19,10 @@ TEST(TimerTest, FiresEveryIntervalWhileEnabled) {
   ManualClock clock;
   Timer timer(clock, 200, true);
   Ticks ticks(timer, clock);
-  clock.advance(650);
+  clock.Advance(650);
   EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{200, 400, 600}));
   timer.SetEnabled(false);
-  clock.advance(1000);
+  clock.Advance(1000);
   EXPECT_EQ(ticks.at.size(), 3u);
 }
 
@@ -30,10 +30,10 @@ TEST(TimerTest, IntervalZeroNeverFires) {
   ManualClock clock;
   Timer timer(clock, 0, true);
   Ticks ticks(timer, clock);
-  clock.advance(100000);
+  clock.Advance(100000);
   EXPECT_TRUE(ticks.at.empty());
   timer.SetInterval(5000);
-  clock.advance(5000);
+  clock.Advance(5000);
   EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{105000}));
 }
 
@@ -43,7 +43,7 @@ TEST(TimerTest, EnablingAnEnabledTimerKeepsItsCount) {
   Ticks ticks(timer, clock);
   // As the reload lock does on every 200 ms tick.
   for (int i = 0; i < 30; ++i) {
-    clock.advance(200);
+    clock.Advance(200);
     timer.SetEnabled(true);
   }
   EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{5000}));
@@ -53,11 +53,11 @@ TEST(TimerTest, ReEnablingAStoppedTimerCountsFromThen) {
   ManualClock clock;
   Timer timer(clock, 1000, true);
   Ticks ticks(timer, clock);
-  clock.advance(700);
+  clock.Advance(700);
   timer.SetEnabled(false);
-  clock.advance(100);
+  clock.Advance(100);
   timer.SetEnabled(true);
-  clock.advance(1000);
+  clock.Advance(1000);
   EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{1800}));
 }
 
@@ -65,11 +65,11 @@ TEST(TimerTest, ChangingTheIntervalRestartsTheCount) {
   ManualClock clock;
   Timer timer(clock, 1000, true);
   Ticks ticks(timer, clock);
-  clock.advance(900);
+  clock.Advance(900);
   timer.SetInterval(500);
-  clock.advance(499);
+  clock.Advance(499);
   EXPECT_TRUE(ticks.at.empty());
-  clock.advance(1);
+  clock.Advance(1);
   EXPECT_EQ(ticks.at, (std::vector<std::int64_t>{1400}));
 }
 
@@ -81,11 +81,11 @@ TEST(TimerTest, HandlerIsNeverReenteredAndTicksDueMeanwhileAreDropped) {
   timer.signal_timer.connect([&] {
     max_depth = std::max(max_depth, ++depth);
     // A modal box inside the handler: time goes on under it.
-    if (ends.empty()) clock.advance(1000);
-    ends.push_back(clock.now_ms());
+    if (ends.empty()) clock.Advance(1000);
+    ends.push_back(clock.NowMs());
     --depth;
   });
-  clock.advance(1500);
+  clock.Advance(1500);
   EXPECT_EQ(max_depth, 1);
   // First tick at 200 ran until 1200; ticks due at 400..1200 were dropped.
   EXPECT_EQ(ends, (std::vector<std::int64_t>{1200, 1400}));
@@ -99,7 +99,7 @@ TEST(TimerTest, AHandlerMayStopItsOwnTimer) {
     ++ticks;
     timer.SetEnabled(false);
   });
-  clock.advance(1000);
+  clock.Advance(1000);
   EXPECT_EQ(ticks, 1);
 }
 

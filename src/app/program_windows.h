@@ -1,0 +1,25 @@
+#pragma once
+// The one place that says which windows the program has and what each of
+// them is given. main() calls it with the real services, every test fixture
+// with fakes; a test may replace a definition afterwards.
+#include "controls/message_box.h"
+#include "core/clock.h"
+#include "registry/window_registry.h"
+#include "settings/settings.h"
+#include "web/web_view.h"
+#include "x11/keystrokes.h"
+
+namespace veloxa {
+
+struct ProgramServices {
+  WebView& web;
+  Clock& clock;
+  MessageBoxes& boxes;
+  Keystrokes& keys;
+  const Settings& settings;
+};
+
+// The services must outlive the registry's windows.
+void DefineWindows(WindowRegistry& windows, const ProgramServices& services);
+
+}  // namespace veloxa

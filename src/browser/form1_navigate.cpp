@@ -1,0 +1,101 @@
+#include "browser/form1.h"
+
+#include "browser/module2.h"
+
+#include <gtkmm/entry.h>
+
+#include <array>
+#include <string_view>
+
+namespace veloxa {
+
+// The side windows that Go! opens by keyword. Those the program does not
+// define yet open nothing.
+class Form6;
+class Form10;
+class Form11;
+class Form13;
+class Form15;
+
+namespace {
+struct Keyword {
+  std::string_view text;
+  WindowKey (*window)();
+};
+
+// Tested in this order against the whole address text, exactly and case-
+// sensitively; the first match wins.
+constexpr std::array<Keyword, 8> kGoKeywords{{
+    {"Options", &KeyOf<Form6>},
+    {"options", &KeyOf<Form6>},
+    {"winop", &KeyOf<Form10>},
+    {"Corvane", &KeyOf<Form11>},
+    {"Utilities", &KeyOf<Form13>},
+    {"utilities", &KeyOf<Form13>},
+    {"Trail", &KeyOf<Form15>},
+    {"trail", &KeyOf<Form15>},
+}};
+}  // namespace
+
+// Go!: a keyword opens its window, anything else is an address.
+void Form1::Command1_Click() {
+  const std::string text = Combo1.get_entry()->get_text();
+  for (const Keyword& keyword : kGoKeywords) {
+    if (text == keyword.text) {
+      windows().Show(keyword.window());
+      return;
+    }
+  }
+  Navigate(text);
+}
+
+// The arrow beside Go! opens the Links menu.
+void Form1::Command1_DropDownClick() {
+  // The click that got here places the menu at the pointer; a click that
+  // came from no pointer (assistive tools) opens it below the arrow.
+  GdkEvent* click = gtk_get_current_event();
+  if (click) {
+    links_menu_.popup_at_pointer(click);
+    gdk_event_free(click);
+  } else {
+    links_menu_.popup_at_widget(&Command1, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);
+  }
+}
+
+void Form1::Combo1_Click() {
+  // Typing and text set by the program leave no entry picked: only a pick
+  // from the list is a click.
+  if (Combo1.get_active_row_number() < 0) return;
+  Navigate(Combo1.get_entry()->get_text());
+}
+
+void Form1::Command2_Click() { WebBrowser1.GoBack(); }
+void Form1::Command3_Click() { WebBrowser1.GoForward(); }
+void Form1::Command4_Click() { WebBrowser1.Stop(); }
+void Form1::Command5_Click() { WebBrowser1.Refresh(); }
+void Form1::Command6_Click() { GoHome(*this); }
+
+// The reload lock itself is read by the tick; the click hands the keyboard
+// back to the page.
+void Form1::Toggle1_Click() { WebBrowser1.SetFocus(); }
+
+void Form1::mnuFileGoURL_Click() { Navigate(Combo1.get_entry()->get_text()); }
+
+void Form1::mnuActionsBack_Click() { Command2_Click(); }
+void Form1::mnuActionsForward_Click() { Command3_Click(); }
+void Form1::mnuActionsStop_Click() { Command4_Click(); }
+void Form1::mnuActionsRefresh_Click() { Command5_Click(); }
+void Form1::mnuActionsHome_Click() { Command6_Click(); }
+
+void Form1::mnuSearchAltavista_Click() { Navigate(settings().urls.AltavistaSearch); }
+void Form1::mnuSearchNetfind_Click() { Navigate(settings().urls.NetfindSearch); }
+void Form1::mnuSearchWebCrawler_Click() { Navigate(settings().urls.WebCrawlerSearch); }
+void Form1::mnuSearchYahoo_Click() { Navigate(settings().urls.YahooSearch); }
+
+void Form1::mnuLinksCorvane_Click() { Navigate(settings().urls.MakerSite); }
+void Form1::mnuLinksMicro_Click() { Navigate(settings().urls.MicrosoftSite); }
+void Form1::mnuLinksBrightfen_Click() { Navigate(settings().urls.BrightfenSite); }
+void Form1::mnuLinksWin_Click() { Navigate(settings().urls.WinfilesSite); }
+void Form1::mnuLinksDown_Click() { Navigate(settings().urls.DownloadSite); }
+
+}  // namespace veloxa

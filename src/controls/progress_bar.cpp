@@ -1,0 +1,29 @@
+#include "controls/progress_bar.h"
+
+namespace veloxa {
+
+ProgressBar::ProgressBar(int min, int max) : min_(min), max_(max), value_(min) {
+  get_accessible()->set_name("Progress");
+  Redraw();
+}
+
+bool ProgressBar::SetMax(int max) {
+  if (max <= min_ || value_ > max) return false;
+  max_ = max;
+  Redraw();
+  return true;
+}
+
+bool ProgressBar::SetValue(int value) {
+  if (value < min_ || value > max_) return false;
+  value_ = value;
+  Redraw();
+  return true;
+}
+
+void ProgressBar::Redraw() {
+  const double fraction = static_cast<double>(value_ - min_) / (max_ - min_);
+  if (get_fraction() != fraction) set_fraction(fraction);
+}
+
+}  // namespace veloxa

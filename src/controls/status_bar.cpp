@@ -1,0 +1,60 @@
+#include "controls/status_bar.h"
+
+#include "controls/twips.h"
+
+#include <gtkmm/stylecontext.h>
+
+namespace veloxa {
+
+StatusBar::StatusBar(std::initializer_list<int> panel_widths_twips, int height_twips)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {
+  set_size_request(-1, TwipsToPixels(height_twips));
+  get_accessible()->set_role(Atk::ROLE_STATUSBAR);
+  get_accessible()->set_name("Status Bar");
+  int number = 1;
+  for (int width : panel_widths_twips) {
+    panels_.push_back(std::make_unique<Panel>(number++, TwipsToPixels(width)));
+    pack_start(*panels_.back(), Gtk::PACK_SHRINK);
+  }
+  show_all_children();
+}
+
+std::string StatusBar::PanelText(int number) const {
+  return panels_.at(static_cast<std::size_t>(number - 1))->text();
+}
+
+void StatusBar::SetPanelText(int number, const std::string& text) {
+  Panel& panel = *panels_.at(static_cast<std::size_t>(number - 1));
+  if (panel.text() != text) panel.set_text(text);
+}
+
+StatusBar::Panel::Panel(int number, int width_px) {
+  set_size_request(width_px, -1);
+  get_accessible()->set_role(Atk::ROLE_LABEL);
+  get_accessible()->set_description("Panel " + std::to_string(number));
+}
+
+void StatusBar::Panel::set_text(const std::string& text) {
+  text_ = text;
+  get_accessible()->set_name(text);
+  queue_draw();
+}
+
+bool StatusBar::Panel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const int width = get_allocated_width();
+  const int height = get_allocated_height();
+  // A sunken panel, as status bar panels are drawn.
+  cr->set_source_rgb(0.6, 0.6, 0.6);
+  cr->set_line_width(1.0);
+  cr->rectangle(0.5, 0.5, width - 1.0, height - 1.0);
+  cr->stroke();
+  auto layout = create_pango_layout(text_);
+  layout->set_width((width - 6) * Pango::SCALE);
+  layout->set_ellipsize(Pango::ELLIPSIZE_END);
+  int text_width = 0, text_height = 0;
+  layout->get_pixel_size(text_width, text_height);
+  get_style_context()->render_layout(cr, 3, (height - text_height) / 2.0, layout);
+  return true;
+}
+
+}  // namespace veloxa

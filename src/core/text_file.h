@@ -1,0 +1,52 @@
+#pragma once
+// The program's ANSI text files: the state files and the notepad's texts.
+//
+// A line ends at CR or at CR LF; a lone LF stays in the line; a final line
+// without an end marker is still a line. Text is in the locale's encoding;
+// bytes that are not valid in it are decoded as Windows-1252, as the old
+// program's files were written. Lines come back as UTF-8.
+#include "core/status.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veloxa {
+
+inline constexpr std::size_t kDefaultReadLimit = 64u * 1024 * 1024;
+
+// A whole file read in one piece: its bytes, or that there is no such file,
+// or why it was refused (the message names the path).
+struct FileRead {
+  enum class Outcome { Read, Missing, Refused };
+  Outcome outcome = Outcome::Missing;
+  std::string bytes;
+  std::string error;
+};
+
+// Opens without blocking and reads only a regular file of at most `limit`
+// bytes, so a FIFO or a device in the file's place never hangs the caller.
+FileRead ReadFileBytes(const std::filesystem::path& file, std::size_t limit = kDefaultReadLimit);
+
+// Splits raw file bytes into decoded lines.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Every line of the file. A missing or unreadable file, one that is not a
+// regular file (a FIFO or device never blocks the caller) or one larger than
+// limit reads as a file without lines.
+std::vector<std::string> ReadLines(const std::filesystem::path& file,
+                                   std::size_t limit = kDefaultReadLimit);
+
+// Replaces the file with exactly `line` (converted to the locale's encoding)
+// followed by CR LF, written to a
+// temporary file beside it and renamed over it, so a crash or a full disk
+// midway leaves the old content in place. Creates missing parent folders.
+Status WriteLineAtomically(const std::filesystem::path& file, std::string_view line);
+
+// Replaces the file with `content`, byte for byte (already encoded and in
+// the file's line format), with the same guarantee.
+Status WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
+
+}  // namespace veloxa

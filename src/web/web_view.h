@@ -1,0 +1,56 @@
+#pragma once
+// The browser control as the windows see it: a handful of methods, two
+// properties, placement in twips and three events. WebKitView is the real
+// one; tests use a fake that records calls and raises events.
+#include <gtkmm/widget.h>
+#include <sigc++/signal.h>
+
+#include <cstdint>
+#include <string>
+
+namespace veloxa {
+
+class TwipFixed;
+
+class WebView {
+ public:
+  virtual ~WebView() = default;
+  WebView(const WebView&) = delete;
+  WebView& operator=(const WebView&) = delete;
+
+  // Each returns at once; loading goes on by itself.
+  virtual void Navigate(const std::string& address) = 0;
+  // False when there is no page in that direction.
+  virtual bool GoBack() = 0;
+  virtual bool GoForward() = 0;
+  virtual void Stop() = 0;
+  virtual void Refresh() = 0;
+
+  virtual std::string LocationURL() const = 0;
+  virtual std::string LocationName() const = 0;
+
+  virtual void SetFocus() = 0;
+  virtual Gtk::Widget& widget() = 0;
+
+  // Placement inside the window's control area, in twips. Left and width
+  // never change after PlaceIn.
+  void PlaceIn(TwipFixed& area, int left, int top, int width, int height);
+  int Top() const { return top_; }
+  int Height() const { return height_; }
+  void SetTop(int twips);
+  void SetHeight(int twips);
+
+  sigc::signal<void(const std::string&)> signal_status_text_change;
+  sigc::signal<void(std::int32_t progress, std::int32_t full_scale)> signal_progress_change;
+  sigc::signal<void()> signal_document_complete;
+
+ protected:
+  WebView() = default;
+
+ private:
+  void Place();
+  TwipFixed* area_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+};
+
+}  // namespace veloxa

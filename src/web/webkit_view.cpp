@@ -1,0 +1,248 @@
+#include "web/webkit_view.h"
+
+#include "core/address.h"
+#include "web/error_pages.h"
+#include "web/webkit_context.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gio/gio.h>
+#include <gtkmm/widget.h>
+
+#include <cmath>
+#include <utility>
+
+namespace veloxa {
+namespace {
+
+bool IsMailto(const std::string& address) {
+  return g_ascii_strncasecmp(address.c_str(), "mailto:", 7) == 0;
+}
+
+// A response to save rather than show: a type the engine cannot show, or
+// one the server marks as an attachment.
+bool ShouldDownload(WebKitResponsePolicyDecision* decision) {
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return false;
+  if (!webkit_response_policy_decision_is_mime_type_supported(decision)) return true;
+  SoupMessageHeaders* headers =
+      webkit_uri_response_get_http_headers(webkit_response_policy_decision_get_response(decision));
+  if (!headers) return false;
+  char* disposition = nullptr;
+  bool attachment = soup_message_headers_get_content_disposition(headers, &disposition, nullptr) &&
+                    g_ascii_strcasecmp(disposition, "attachment") == 0;
+  g_free(disposition);
+  return attachment;
+}
+
+}  // namespace
+
+WebKitView::WebKitView(SaveLocationChooser choose_save_location)
+    : view_(WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(SharedWebContext())))),
+      widget_(Glib::wrap(GTK_WIDGET(view_))) {
+  // The view keeps its size when the window is smaller and is cut off at
+  // the window's edge; the composited path then paints the page shifted.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  downloads_ = std::make_unique<Downloads>(view_, std::move(choose_save_location),
+                                           [this](const std::string& text) { signal_status_text_change(text); });
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors), this);
+  g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(OnProgress), this);
+  g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(OnMouseTarget), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnTerminated), this);
+  // Runs before the engine's own key handler, which would hand an unused
+  // Ctrl+P back to the window a moment later as File > Print.
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+}
+
+WebKitView::~WebKitView() {
+  if (print_source_) g_source_remove(print_source_);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  downloads_.reset();
+  // Destroying the widget takes it out of its window and frees its wrapper.
+  gtk_widget_destroy(GTK_WIDGET(view_));
+  g_object_unref(view_);
+}
+
+void WebKitView::Navigate(const std::string& address) {
+  std::string uri = CompleteAddress(address);
+  if (IsMailto(uri)) {
+    OpenMailProgram(uri);
+    return;
+  }
+  webkit_web_view_load_uri(view_, uri.c_str());
+}
+
+bool WebKitView::GoBack() {
+  if (!webkit_web_view_can_go_back(view_)) return false;
+  webkit_web_view_go_back(view_);
+  return true;
+}
+
+bool WebKitView::GoForward() {
+  if (!webkit_web_view_can_go_forward(view_)) return false;
+  webkit_web_view_go_forward(view_);
+  return true;
+}
+
+void WebKitView::Stop() { webkit_web_view_stop_loading(view_); }
+
+void WebKitView::Refresh() { webkit_web_view_reload(view_); }
+
+std::string WebKitView::LocationURL() const {
+  const gchar* uri = webkit_web_view_get_uri(view_);
+  return uri ? uri : "";
+}
+
+std::string WebKitView::LocationName() const {
+  const gchar* title = webkit_web_view_get_title(view_);
+  return title && *title ? title : LocationURL();
+}
+
+void WebKitView::SetFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
+
+void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* me = static_cast<WebKitView*>(self);
+  switch (event) {
+    case WEBKIT_LOAD_STARTED:
+      me->committed_ = false;
+      me->failed_ = false;
+      me->hovered_link_.clear();
+      [[fallthrough]];
+    case WEBKIT_LOAD_REDIRECTED:
+      me->signal_status_text_change("Opening page " + me->LocationURL());
+      break;
+    case WEBKIT_LOAD_COMMITTED:
+      me->committed_ = true;
+      break;
+    case WEBKIT_LOAD_FINISHED: {
+      bool document = me->committed_ && !me->failed_;
+      me->failed_ = false;
+      me->signal_status_text_change("Done");
+      // The bar empties once nothing is loading.
+      me->last_progress_ = 0;
+      me->signal_progress_change(0, kProgressScale);
+      if (document) me->signal_document_complete();
+      break;
+    }
+  }
+}
+
+gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) {
+  static_cast<WebKitView*>(self)->failed_ = true;
+  // The engine's own handler shows its error page.
+  return FALSE;
+}
+
+gboolean WebKitView::OnTlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificate*,
+                                 GTlsCertificateFlags errors, gpointer self) {
+  static_cast<WebKitView*>(self)->failed_ = true;
+  std::string html = CertificatePage(uri ? uri : "", errors);
+  webkit_web_view_load_alternate_html(view, html.c_str(), uri, nullptr);
+  return TRUE;
+}
+
+void WebKitView::OnProgress(GObject*, GParamSpec*, gpointer self) {
+  auto* me = static_cast<WebKitView*>(self);
+  auto progress = static_cast<std::int32_t>(
+      std::lround(webkit_web_view_get_estimated_load_progress(me->view_) * kProgressScale));
+  if (progress == me->last_progress_) return;
+  me->last_progress_ = progress;
+  me->signal_progress_change(progress, kProgressScale);
+}
+
+void WebKitView::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) {
+  auto* me = static_cast<WebKitView*>(self);
+  const gchar* link = webkit_hit_test_result_context_is_link(hit)
+                          ? webkit_hit_test_result_get_link_uri(hit)
+                          : nullptr;
+  std::string text = link ? link : "";
+  // The engine reports every change of target; the status changes only
+  // when the pointer enters or leaves a link.
+  if (text == me->hovered_link_) return;
+  me->hovered_link_ = text;
+  me->signal_status_text_change(text);
+}
+
+gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                    WebKitPolicyDecisionType type, gpointer self) {
+  auto* me = static_cast<WebKitView*>(self);
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      if (!uri || !IsMailto(uri)) return FALSE;
+      me->OpenMailProgram(uri);
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+      if (!ShouldDownload(WEBKIT_RESPONSE_POLICY_DECISION(decision))) return FALSE;
+      webkit_policy_decision_download(decision);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer) {
+  // No second window: the page it asks for opens here. A window opened
+  // empty for a script to write into has nothing to show here.
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const gchar* uri = webkit_uri_request_get_uri(request);
+  if (uri && *uri && g_strcmp0(uri, "about:blank") != 0) webkit_web_view_load_request(view, request);
+  return nullptr;
+}
+
+void WebKitView::OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                              gpointer self) {
+  auto* me = static_cast<WebKitView*>(self);
+  std::string address = me->LocationURL();
+  if (address.empty()) address = "about:blank";
+  std::string html = StoppedPage(address, reason);
+  // Loading starts a new web process, so the view stays usable.
+  webkit_web_view_load_alternate_html(view, html.c_str(), address.c_str(), nullptr);
+}
+
+gboolean WebKitView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* me = static_cast<WebKitView*>(self);
+  bool ctrl_only = (event->state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK;
+  if (!ctrl_only || (event->keyval != GDK_KEY_p && event->keyval != GDK_KEY_P)) return FALSE;
+  // The dialog runs a main loop of its own: open it after this key event
+  // is done rather than inside it.
+  if (!me->print_source_) {
+    me->print_source_ = g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* view = static_cast<WebKitView*>(data);
+          view->print_source_ = 0;
+          view->Print();
+          return G_SOURCE_REMOVE;
+        },
+        me);
+  }
+  return TRUE;
+}
+
+void WebKitView::Print() {
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+  GtkWindow* parent = gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+  WebKitPrintOperation* operation = webkit_print_operation_new(view_);
+  // The engine holds the operation until the job is done.
+  webkit_print_operation_run_dialog(operation, parent);
+  g_object_unref(operation);
+}
+
+void WebKitView::OpenMailProgram(const std::string& address) {
+  GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(view_)));
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(address.c_str(), G_APP_LAUNCH_CONTEXT(launch), &error)) {
+    signal_status_text_change(std::string("Could not open the mail program: ") + error->message);
+    g_error_free(error);
+  }
+  g_object_unref(launch);
+}
+
+}  // namespace veloxa

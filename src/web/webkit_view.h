@@ -1,0 +1,73 @@
+#pragma once
+// The real web view: a WebKitWebView behind the WebView seam. Start at
+// Navigate and at the signal handlers in webkit_view.cpp: they turn the
+// engine's signals into the three events the windows handle, and deal with
+// what the engine leaves to its embedder (new windows, downloads, printing,
+// mail addresses, a crashed page, refused certificates).
+#include "web/downloads.h"
+#include "web/web_view.h"
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+namespace veloxa {
+
+class WebKitView : public WebView {
+ public:
+  // Uses the program's shared context (webkit_context.h). The chooser asks
+  // where downloads go; tests pass one of their own.
+  explicit WebKitView(SaveLocationChooser choose_save_location = AskSaveLocation);
+  ~WebKitView() override;
+
+  void Navigate(const std::string& address) override;
+  bool GoBack() override;
+  bool GoForward() override;
+  void Stop() override;
+  void Refresh() override;
+
+  // The current page's address; empty before the first load.
+  std::string LocationURL() const override;
+  // The page's title; a page without one gives its address, as the old
+  // control did. Empty before the first load.
+  std::string LocationName() const override;
+
+  void SetFocus() override;
+  Gtk::Widget& widget() override { return *widget_; }
+
+  // Loading progress is reported on this scale.
+  static constexpr std::int32_t kProgressScale = 10000;
+
+ private:
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
+                               GError* error, gpointer self);
+  static gboolean OnTlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificate* certificate,
+                              GTlsCertificateFlags errors, gpointer self);
+  static void OnProgress(GObject* view, GParamSpec* property, gpointer self);
+  static void OnMouseTarget(WebKitWebView* view, WebKitHitTestResult* hit, guint modifiers,
+                            gpointer self);
+  static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  static void OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                           gpointer self);
+  static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer self);
+
+  void OpenMailProgram(const std::string& address);
+  void Print();
+
+  WebKitWebView* view_;
+  Gtk::Widget* widget_;
+  std::unique_ptr<Downloads> downloads_;
+  std::string hovered_link_;
+  bool committed_ = false;
+  // The load failed: its end is not a finished document. The error page
+  // shown in its place finishes as a document of its own.
+  bool failed_ = false;
+  std::int32_t last_progress_ = -1;
+  guint print_source_ = 0;
+};
+
+}  // namespace veloxa

@@ -1,0 +1,33 @@
+#pragma once
+// The keystroke and window services: find another program's top-level
+// window by its title and bring it to the front, type key strings into the
+// active window, keep one of our windows above the others, start a program.
+// X11Keystrokes is the real one, on Xlib and XTest.
+#include "core/status.h"
+
+#include <string>
+
+namespace Gtk {
+class Window;
+}
+
+namespace veloxa {
+
+class Keystrokes {
+ public:
+  virtual ~Keystrokes() = default;
+  // Byte-exact, case-sensitive title match. False when no such window
+  // exists or the focus did not arrive; the service shows no message.
+  virtual bool ActivateWindowByTitle(const std::string& title) = 0;
+  // Types the keys the key string describes into the focused window. An
+  // unparsable key string sends nothing and returns the parse error. With
+  // wait, returns only once the target has handled the keys.
+  virtual Status SendKeyString(const std::string& keys, bool wait = false) = 0;
+  // Keep-above; position and size unchanged; failures are ignored.
+  virtual void MakeTopmost(Gtk::Window& window) = 0;
+  // Starts the file at path as a program, minimized where possible;
+  // returns at once.
+  virtual Status StartProgram(const std::string& path) = 0;
+};
+
+}  // namespace veloxa

@@ -1,0 +1,27 @@
+#pragma once
+// Finding and activating other programs' top-level windows. Under an EWMH
+// window manager that lists its clients, the windows are those clients, in
+// its stacking order; otherwise the viewable children of the root window.
+#include "x11/x11_connection.h"
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace veloxa {
+
+// The topmost window whose title is byte for byte title, or None.
+Window FindWindowByTitle(const X11Connection& x, const std::string& title);
+
+// Brings window to the front with the keyboard focus (through the window
+// manager where one runs, which also restores a minimized window), then
+// waits up to two seconds for the focus to arrive there.
+bool ActivateWindow(const X11Connection& x, Window window);
+
+// The top-level window that holds the keyboard focus, or None.
+Window FocusedWindow(const X11Connection& x);
+
+// A managed window of the process pid, or None.
+Window FindWindowOfProcess(const X11Connection& x, pid_t pid);
+
+}  // namespace veloxa

@@ -1,0 +1,85 @@
+#pragma once
+// The main window with a fake web view, the manual clock and recorded
+// message boxes, over a private drive folder.
+#include "app/program_windows.h"
+#include "browser/form1.h"
+#include "browser/state_files.h"
+#include "core/drive_c.h"
+#include "dialogs/form4.h"
+#include "fakes/fake_keystrokes.h"
+#include "fakes/fake_message_boxes.h"
+#include "fakes/fake_web_view.h"
+#include "support/form1_probes.h"
+#include "support/run_until.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace veloxa {
+
+// Side windows the tests let plain windows stand in for.
+class Form2;
+class Form5;
+class Form6;
+class Form9;
+class Form10;
+class Form11;
+class Form13;
+class Form15;
+class form14;
+
+using test_support::History;
+using test_support::Pump;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+
+// Runs the main loop until the condition holds, for at most two seconds.
+inline void PumpUntil(const std::function<bool()>& done) {
+  test_support::RunUntil(done, std::chrono::seconds(2));
+}
+
+class BrowserTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(DriveCRoot());
+    DefineWindows(windows, {web, clock, boxes, keys, settings});
+  }
+
+  void TearDown() override { Pump(); }
+
+  // Starts the program as main() does: load, then show.
+  Form1& Start() {
+    Form1* form = windows.Show<Form1>();
+    Pump();
+    return *form;
+  }
+
+  // Lets a plain window stand in for a side window that is not under test.
+  void DefineProbeWindow(WindowKey window) {
+    windows.Define(window, [] { return std::make_unique<Form>(); });
+  }
+  bool Visible(WindowKey window) const {
+    Form* instance = windows.Instance(window);
+    return instance && instance->get_visible();
+  }
+  void Tick() { clock.Advance(200); Pump(); }
+  std::filesystem::path HomePageFile() const { return MapDriveC(kHomePageFile); }
+  std::filesystem::path LastAddressFile() const { return MapDriveC(kLastAddressFile); }
+
+  FakeWebView web;
+  ManualClock clock;
+  FakeMessageBoxes boxes;
+  FakeKeystrokes keys;
+  Settings settings;
+  int quits = 0;
+  WindowRegistry windows{[this] { ++quits; }};
+};
+
+}  // namespace veloxa
