@@ -18,7 +18,7 @@ const char* ThemeColor(long color) {
 }  // namespace
 
 ToolbarButton::ToolbarButton(const std::string& caption, const std::string& tooltip, Style style,
-                   bool dropdown)
+                             bool dropdown)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0), label_(caption) {
   if (style == Style::TwoState)
     face_ = std::make_unique<Gtk::ToggleButton>();

@@ -23,7 +23,7 @@ class ToolbarButton : public Gtk::Box {
   enum class Style { Push, TwoState };
 
   ToolbarButton(const std::string& caption, const std::string& tooltip, Style style = Style::Push,
-           bool dropdown = false);
+                bool dropdown = false);
 
   std::string Caption() const { return label_.get_text(); }
   void SetFont(const std::string& family, double points, bool bold);
