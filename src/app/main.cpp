@@ -12,6 +12,7 @@
 #include "web/webkit_context.h"
 #include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
+#include "x11/x11_property_errors.h"
 
 #include <gtkmm/main.h>
 
@@ -45,6 +46,12 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
   if (argc > 1) {
+    const bool known = std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0 ||
+                       std::strcmp(argv[1], "--set-sign-in-password") == 0;
+    if (known && argc > 2) {
+      std::cerr << "veloxa: " << argv[1] << " takes no arguments, not " << argv[2] << " (try --help)\n";
+      return 2;
+    }
     if (std::strcmp(argv[1], "--version") == 0) return PrintVersion(), 0;
     if (std::strcmp(argv[1], "--help") == 0) return PrintHelp(), 0;
     if (std::strcmp(argv[1], "--set-sign-in-password") == 0)
@@ -56,6 +63,7 @@ int main(int argc, char** argv) {
   gdk_set_allowed_backends("x11");
   veloxa::LoadFontAliases();
   Gtk::Main kit(argc, argv);
+  veloxa::KeepPropertyErrorsNonFatal();
 
   const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
   veloxa::GlibClock clock;

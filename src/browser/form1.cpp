@@ -47,8 +47,10 @@ Form1::Form1(Form1Services services)
       Timer1(services.clock, 200),
       Timer2(services.clock, 0),
       services_(services),
-      home_page_file_(MapDriveC(kHomePageFile)) {
-  set_title("[Veloxa 5.0] - ");
+      home_page_file_(MapDriveC(kHomePageFile)),
+      home_page_watch_(home_page_file_) {
+  caption_ = "[Veloxa 5.0] - ";
+  set_title(caption_);
   set_icon(AppIcon());
   // The design size applies when the user restores the window.
   set_default_size(TwipsToPixels(9480), TwipsToPixels(6510));
@@ -225,6 +227,15 @@ bool Form1::on_key_press_event(GdkEventKey* event) {
     return false;
   }
   return Form::on_key_press_event(event);
+}
+
+bool Form1::on_key_release_event(GdkEventKey* event) {
+  const bool handled = Form::on_key_release_event(event);
+  if (print_key_ && *print_key_ == event->hardware_keycode) {
+    print_key_.reset();
+    PrintPage();
+  }
+  return handled;
 }
 
 }  // namespace veloxa

@@ -12,6 +12,8 @@
 //   form1_bars.cpp         Preferences: hiding and showing bars, full screen
 //   form1_page_events.cpp  what the web view reports: status, progress, loads
 //   form1_tick.cpp         the two timers
+#include "browser/state_files.h"
+#include "core/file_change_watch.h"
 #include "controls/check_menu_item.h"
 #include "controls/message_box.h"
 #include "controls/progress_bar.h"
@@ -36,6 +38,8 @@
 #include <gtkmm/separatormenuitem.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace veloxa {
 
@@ -118,11 +122,16 @@ class Form1 : public Form {
   Gtk::MenuItem mnuLinksWin;
   Gtk::MenuItem mnuLinksDown;
 
+  // Navigates the web view, as every window that opens a page does; an
+  // address longer than the longest the program keeps opens nothing.
+  void Navigate(const std::string& address);
+
   WindowRegistry& windows() { return services_.windows; }
   const Settings& settings() const { return services_.settings; }
 
  protected:
   bool on_key_press_event(GdkEventKey* event) override;
+  bool on_key_release_event(GdkEventKey* event) override;
   void on_show() override;
 
  private:
@@ -131,7 +140,7 @@ class Form1 : public Form {
   void PlaceButtons();
   void SetTabOrder();
   void ConnectHandlers();
-  void Navigate(const std::string& address) { WebBrowser1.Navigate(address); }
+  void PrintPage();
 
   // Navigating.
   void Command1_Click();
@@ -189,8 +198,13 @@ class Form1 : public Form {
   void SyncBarItems();
 
   Form1Services services_;
-  // Read five times a second: mapped once.
+  // Polled five times a second: mapped once, read only when it changed.
   const std::filesystem::path home_page_file_;
+  FileChangeWatch home_page_watch_;
+  // The caption as last set, so a tick that finds it unchanged sets nothing.
+  std::string caption_;
+  // The key that chose File > Print by its shortcut, while it is still held.
+  std::optional<guint16> print_key_;
   Gtk::Box frame_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Overlay client_;
   TwipFixed controls_;

@@ -19,6 +19,16 @@ void Form1::mnuFIleNotepad_Click() { windows().Show(KeyOf<form14>()); }
 void Form1::mnuFilePrint_Click() {
   // The focused web view takes Ctrl+P as its own print command.
   WebBrowser1.SetFocus();
+  // Chosen by its shortcut, the user's P is still down: a P typed now would
+  // be lost in it. The keys go when the user lets go of it.
+  GdkEvent* event = gtk_get_current_event();
+  const bool by_key = event && event->type == GDK_KEY_PRESS;
+  if (by_key) print_key_ = event->key.hardware_keycode;
+  if (event) gdk_event_free(event);
+  if (!by_key) PrintPage();
+}
+
+void Form1::PrintPage() {
   Status sent = services_.keys.SendKeyString("^p");
   if (!sent) services_.boxes.MsgBox(sent.error(), MsgIcon::Warning, kAppTitle, this);
 }

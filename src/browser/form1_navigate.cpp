@@ -1,6 +1,7 @@
 #include "browser/form1.h"
 
 #include "browser/module2.h"
+#include "core/address.h"
 
 #include <gtkmm/entry.h>
 
@@ -37,6 +38,11 @@ constexpr std::array<Keyword, 8> kGoKeywords{{
 }};
 }  // namespace
 
+void Form1::Navigate(const std::string& address) {
+  if (address.size() > kMaxAddressLength) return;
+  WebBrowser1.Navigate(address);
+}
+
 // Go!: a keyword opens its window, anything else is an address.
 void Form1::Command1_Click() {
   const std::string text = Combo1.get_entry()->get_text();
@@ -66,7 +72,11 @@ void Form1::Combo1_Click() {
   // Typing and text set by the program leave no entry picked: only a pick
   // from the list is a click.
   if (Combo1.get_active_row_number() < 0) return;
-  Navigate(Combo1.get_entry()->get_text());
+  const std::string picked = Combo1.get_entry()->get_text();
+  // No entry stays picked, so picking the same one again is a click too.
+  // The text stays as the pick left it.
+  Combo1.set_active(-1);
+  Navigate(picked);
 }
 
 void Form1::Command2_Click() { WebBrowser1.GoBack(); }

@@ -1,8 +1,13 @@
 #include "browser/form1.h"
 
+#include "core/address.h"
+#include "core/display_text.h"
+
 namespace veloxa {
 
-void Form1::WebBrowser1_StatusTextChange(const std::string& text) { StatusBar1.SetPanelText(1, text); }
+void Form1::WebBrowser1_StatusTextChange(const std::string& text) {
+  StatusBar1.SetPanelText(1, BoundedForDisplay(text));
+}
 
 void Form1::WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_scale) {
   // Each assignment the bar refuses is skipped on its own.
@@ -10,7 +15,11 @@ void Form1::WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_
   ProgressBar1.SetValue(progress);
 }
 
-// Every finished page joins the address history.
-void Form1::WebBrowser1_DocumentComplete() { Combo1.append(WebBrowser1.LocationURL()); }
+// Every finished page joins the address history, unless its address is
+// longer than any the program keeps.
+void Form1::WebBrowser1_DocumentComplete() {
+  const std::string address = WebBrowser1.LocationURL();
+  if (address.size() <= kMaxAddressLength) Combo1.append(address);
+}
 
 }  // namespace veloxa

@@ -2,6 +2,7 @@
 
 #include "browser/module2.h"
 #include "browser/state_files.h"
+#include "core/address.h"
 #include "core/drive_c.h"
 #include "core/text_file.h"
 #include "dialogs/form4.h"
@@ -11,19 +12,24 @@
 namespace veloxa {
 
 void Form1::Form_Load() {
-  // Every line replaces the one before it: the last line wins. The first
-  // line creates the Internet Options dialog, hidden.
-  for (const std::string& line : ReadLines(home_page_file_)) {
-    Label1.set_text(line);
-    if (Form4* options = windows().Load<Form4>()) options->Text1.set_text(line);
+  // Every line replaces the one before it, so the last line alone is set.
+  // A home page creates the Internet Options dialog, hidden.
+  if (auto home = ReadLastLine(home_page_file_, std::cerr)) {
+    Label1.set_text(*home);
+    if (Form4* options = windows().Load<Form4>()) options->Text1.set_text(*home);
   }
-  for (const std::string& line : ReadLines(MapDriveC(kLastAddressFile))) Label4.set_text(line);
+  if (auto last = ReadLastLine(MapDriveC(kLastAddressFile), std::cerr)) Label4.set_text(*last);
   GoLastAddress(*this);
 }
 
 void Form1::Form_Unload() {
-  Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), WebBrowser1.LocationURL());
-  if (!written) std::cerr << "veloxa: " << written.error() << '\n';
+  // An address longer than any the program keeps is not saved: the next
+  // start goes where the last one that fits led.
+  const std::string address = WebBrowser1.LocationURL();
+  if (address.size() <= kMaxAddressLength) {
+    Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
+    if (!written) std::cerr << "veloxa: " << written.error() << '\n';
+  }
   windows().EndProgram();
 }
 

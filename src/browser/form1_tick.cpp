@@ -1,5 +1,8 @@
 #include "browser/form1.h"
 
+#include "browser/state_files.h"
+#include "core/display_text.h"
+#include "core/last_line.h"
 #include "core/text_file.h"
 
 #include <gtkmm/entry.h>
@@ -15,10 +18,6 @@ class Form5;
 class Form9;
 
 namespace {
-// A one-line address never comes near this; a larger file (or a FIFO or
-// device in its place) keeps the home page as it was, so a tick never blocks.
-constexpr std::size_t kHomePageReadLimit = 64 * 1024;
-
 // The time in the user's regional format, with seconds.
 std::string TimeOfDay(std::chrono::system_clock::time_point now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -34,11 +33,18 @@ void SetEnabled(Gtk::Widget& item, bool enabled) {
 }
 }  // namespace
 
-// Runs every 200 ms; every step runs on every tick. Writes that would
-// change nothing are skipped: rewriting the caption wakes the window manager.
+// Runs every 200 ms; every step runs on every tick. A tick that finds
+// nothing changed touches no widget and no X property: the home-page file
+// is read only when it changed, and a text or state is set only when it
+// differs, compared byte for byte (GLib's own comparison collates).
 void Form1::Timer1_Timer() {
-  for (const std::string& line : ReadLines(home_page_file_, kHomePageReadLimit))
-    if (Label1.get_text() != line) Label1.set_text(line);
+  if (home_page_watch_.Changed()) {
+    // A file refused here (too large, not a regular file) keeps the home
+    // page as it was.
+    const FileRead read = ReadFileBytes(home_page_file_, kStateFileReadLimit);
+    if (read.outcome == FileRead::Outcome::Read)
+      if (auto line = LastLine(read.bytes); line && Label1.get_text().raw() != *line) Label1.set_text(*line);
+  }
 
   const std::string text = Combo1.get_entry()->get_text();
   if (text == "ebay" || text == "Ebay") {
@@ -53,8 +59,13 @@ void Form1::Timer1_Timer() {
 
   SyncBarItems();
 
-  const std::string caption = "[Veloxa 5.0] - " + WebBrowser1.LocationName();
-  if (get_title() != caption) set_title(caption);
+  // The X server refuses a caption of many megabytes, and a page decides
+  // how long its address grows.
+  std::string caption = "[Veloxa 5.0] - " + BoundedForDisplay(WebBrowser1.LocationName());
+  if (caption != caption_) {
+    caption_ = std::move(caption);
+    set_title(caption_);
+  }
 
   StatusBar1.SetPanelText(2, TimeOfDay(services_.clock.WallNow()));
 

@@ -1,10 +1,26 @@
 #pragma once
 // The two one-line state files that carry the home page and the last
-// address from one run to the next.
+// address from one run to the next. Every line replaces the one before it,
+// so only the last line of a file counts; reading takes just that one.
+#include <cstddef>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
 
 namespace veloxa {
 
 inline constexpr const char* kHomePageFile = "C:\\Windows\\System\\homepage.ini";
 inline constexpr const char* kLastAddressFile = "C:\\Windows\\System\\last.dll";
+
+// Room for the longest address the program keeps, with its line end and a
+// few lines before it; a larger file is refused, so no file can stall the
+// start or a tick.
+inline constexpr std::size_t kStateFileReadLimit = 4 * 1024 * 1024;
+
+// The last line of the state file. A missing file has none; a file that is
+// refused (not a regular file, too large, unreadable) has none and is
+// reported on `errors`, naming the file and the reason.
+std::optional<std::string> ReadLastLine(const std::filesystem::path& file, std::ostream& errors);
 
 }  // namespace veloxa

@@ -53,6 +53,20 @@ std::string FileAddress(const std::filesystem::path& path) {
 
 }  // namespace
 
+bool RunsScript(std::string_view address) {
+  constexpr std::string_view kScheme = "javascript:";
+  std::size_t at = 0;
+  while (at < address.size() && static_cast<unsigned char>(address[at]) <= 0x20) ++at;
+  std::size_t matched = 0;
+  for (; at < address.size() && matched < kScheme.size(); ++at) {
+    const char c = address[at];
+    if (c == '\t' || c == '\n' || c == '\r') continue;
+    if (g_ascii_tolower(c) != kScheme[matched]) return false;
+    ++matched;
+  }
+  return matched == kScheme.size();
+}
+
 std::string CompleteAddress(std::string_view typed) {
   std::string_view text = Trim(typed);
   if (text.empty()) return "about:blank";

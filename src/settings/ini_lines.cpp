@@ -102,6 +102,16 @@ IniScan ScanIni(std::string_view text) {
   return scan;
 }
 
+std::vector<IniProblem> LinesWithNul(std::string_view text) {
+  std::vector<IniProblem> found;
+  int number = 0;
+  for (std::string_view line : Lines(text)) {
+    ++number;
+    if (line.find('\0') != std::string_view::npos) found.push_back({number, "the line holds a NUL byte"});
+  }
+  return found;
+}
+
 std::string WithoutProblemLines(std::string_view text, const std::vector<IniProblem>& problems) {
   std::string out;
   int number = 0;

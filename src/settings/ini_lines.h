@@ -28,6 +28,10 @@ struct IniScan {
 
 IniScan ScanIni(std::string_view text);
 
+// The lines that hold a NUL byte, which KeyFile would silently take for the
+// end of the value.
+std::vector<IniProblem> LinesWithNul(std::string_view text);
+
 // The text with the problem lines emptied; every other line keeps its number.
 std::string WithoutProblemLines(std::string_view text, const std::vector<IniProblem>& problems);
 

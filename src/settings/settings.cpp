@@ -163,7 +163,14 @@ Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors) {
   }
 
   Report report(file, errors);
-  const std::string_view text = WithoutByteOrderMark(read.bytes);
+  std::string_view text = WithoutByteOrderMark(read.bytes);
+  const std::vector<IniProblem> nul_lines = LinesWithNul(text);
+  std::string without_nul;
+  if (!nul_lines.empty()) {
+    for (const IniProblem& problem : nul_lines) report.At(problem.line, problem.what + "; the line is ignored");
+    without_nul = WithoutProblemLines(text, nul_lines);
+    text = without_nul;
+  }
   const IniScan scan = ScanIni(text);
   Glib::KeyFile keys;
   if (std::optional<std::string> failure = Parse(keys, text)) {

@@ -2,6 +2,10 @@
 // the main window do.
 #include "form1_fixture.h"
 
+#include "browser/state_files.h"
+#include "core/address.h"
+#include "core/display_text.h"
+
 #include <gtkmm/entry.h>
 
 namespace veloxa {
@@ -98,6 +102,46 @@ TEST_F(Form1CommandsTest, OnlyAPickFromTheListNavigates) {
   form.Combo1.set_active(0);
   EXPECT_EQ(web.navigated, std::vector<std::string>{"http://a/"});
   EXPECT_EQ(form.Combo1.get_entry()->get_text(), "http://a/");
+}
+
+TEST_F(Form1CommandsTest, PickingTheSameEntryAgainNavigatesAgain) {
+  Form1& form = Start();
+  web.Finish("http://p1/");
+  web.navigated.clear();
+  form.Combo1.set_active(0);
+  web.Finish("http://p2/");  // a link followed in the page
+  form.Combo1.set_active(0);
+  EXPECT_EQ(web.navigated, (std::vector<std::string>{"http://p1/", "http://p1/"}));
+  EXPECT_EQ(form.Combo1.get_entry()->get_text(), "http://p1/");
+}
+
+TEST_F(Form1CommandsTest, AnAddressLongerThanAnyKeptIsNeitherOpenedNorListed) {
+  // The address box holds no more than 65535 characters; a home page of
+  // any length can be written into its file.
+  const std::string longest = "http://x/?" + std::string(kMaxAddressLength - 10, 'q');
+  const std::string too_long = longest + "q";
+  Form1& form = Start();
+  web.navigated.clear();
+  WriteBytes(HomePageFile(), too_long + "\r\n");
+  Tick();
+  form.Command6.face().clicked();
+  EXPECT_TRUE(web.navigated.empty());
+  WriteBytes(HomePageFile(), longest + "\r\n");
+  Tick();
+  form.Command6.face().clicked();
+  EXPECT_EQ(web.navigated.size(), 1u);
+  web.Finish(too_long);
+  EXPECT_TRUE(History(form).empty());
+  web.Finish(longest);
+  EXPECT_EQ(History(form).size(), 1u);
+}
+
+TEST_F(Form1CommandsTest, AHugeStatusTextIsBounded) {
+  Form1& form = Start();
+  web.signal_status_text_change.emit("http://hovered/?" + std::string(10 * 1024 * 1024, 'q'));
+  const std::string shown = form.StatusBar1.PanelText(1);
+  EXPECT_EQ(shown.rfind("http://hovered/?qq", 0), 0u);
+  EXPECT_LE(shown.size(), kDisplayTextLimit + 3);
 }
 
 TEST_F(Form1CommandsTest, NavigationButtonsAndMenusReachTheWebView) {

@@ -3,6 +3,11 @@
 #include "form1_fixture.h"
 
 #include "browser/module2.h"
+#include "core/address.h"
+
+#include <sys/stat.h>
+
+#include <functional>
 
 namespace veloxa {
 namespace {
@@ -116,6 +121,83 @@ TEST_F(Form1StartupTest, AFailedWriteStillEndsTheProgram) {
   form.event(reinterpret_cast<GdkEvent*>(&close));
   std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("last.dll"), std::string::npos) << errors;
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(Form1StartupTest, OnlyTheLastOfMillionsOfLinesIsSet) {
+  WriteBytes(HomePageFile(), std::string(3'000'000, '\r') + "http://home/\r\n");
+  WriteBytes(LastAddressFile(), std::string(3'000'000, '\r') + "http://last/\r\n");
+  int label_sets = 0;
+  windows.Define<Form1>([&] {
+    auto form = std::make_unique<Form1>(Form1Services{web, clock, boxes, keys, windows, settings});
+    form->Label1.property_label().signal_changed().connect([&] { ++label_sets; });
+    return form;
+  });
+  Form1& form = Start();
+  EXPECT_EQ(form.Label1.get_text(), "http://home/");
+  EXPECT_EQ(label_sets, 1);
+  EXPECT_EQ(windows.Instance<Form4>()->Text1.get_text(), "http://home/");
+  EXPECT_EQ(web.navigated.front(), "http://last/");
+}
+
+TEST_F(Form1StartupTest, ARefusedStateFileIsReportedOnceAndChangesNothing) {
+  struct Refused {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+  };
+  const Refused cases[] = {
+      {"over the bound", [](const auto& file) { WriteBytes(file, std::string(kStateFileReadLimit + 1, 'x')); },
+       "larger than"},
+      {"a FIFO", [](const auto& file) {
+         std::filesystem::create_directories(file.parent_path());
+         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+       },
+       "not a regular file"},
+      {"a folder", [](const auto& file) { std::filesystem::create_directories(file); }, "not a regular file"},
+  };
+  for (const Refused& c : cases) {
+    for (const std::filesystem::path& file : {HomePageFile(), LastAddressFile()}) {
+      SCOPED_TRACE(std::string(c.name) + " as " + file.filename().string());
+      SetUp();
+      web.navigated.clear();
+      c.make(file);
+      testing::internal::CaptureStderr();
+      Form1& form = Start();
+      for (int tick = 0; tick < 5; ++tick) Tick();
+      const std::string errors = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(form.Label1.get_text(), "Label1");
+      EXPECT_EQ(web.navigated, std::vector<std::string>{""});
+      const std::string expected = "cannot read " + file.string() + ": " + c.reason;
+      EXPECT_NE(errors.find(expected), std::string::npos) << errors;
+      EXPECT_EQ(errors.find(expected), errors.rfind(expected)) << "reported more than once: " << errors;
+      windows.Unload<Form1>();
+      windows.Unload<Form4>();
+      Pump();
+    }
+  }
+}
+
+TEST_F(Form1StartupTest, AStoredAddressThatRunsScriptOpensNothing) {
+  WriteBytes(HomePageFile(), "javascript:document.title='home'\r\n");
+  WriteBytes(LastAddressFile(), " JavaScript:alert(document.cookie)\r\n");
+  Form1& form = Start();
+  EXPECT_TRUE(web.navigated.empty());
+  form.Command6.face().clicked();
+  EXPECT_TRUE(web.navigated.empty());
+  // What the user types is the user's own.
+  form.Combo1.get_entry()->set_text("javascript:void(0)");
+  form.Command1.face().clicked();
+  EXPECT_EQ(web.navigated, std::vector<std::string>{"javascript:void(0)"});
+}
+
+TEST_F(Form1StartupTest, AnAddressLongerThanAnyKeptIsNotSaved) {
+  WriteBytes(LastAddressFile(), "http://kept/\r\n");
+  Form1& form = Start();
+  web.location_url = "http://long/?" + std::string(kMaxAddressLength, 'q');
+  GdkEventAny close{GDK_DELETE, form.get_window()->gobj(), TRUE};
+  form.event(reinterpret_cast<GdkEvent*>(&close));
+  EXPECT_EQ(ReadBytes(LastAddressFile()), "http://kept/\r\n");
   EXPECT_EQ(quits, 1);
 }
 

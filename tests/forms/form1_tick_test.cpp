@@ -2,6 +2,7 @@
 #include "form1_fixture.h"
 
 #include "browser/module2.h"
+#include "core/display_text.h"
 
 #include <gtkmm/entry.h>
 
@@ -64,8 +65,8 @@ TEST_F(Form1TickTest, HomePageEditedByHandReachesHomeWithinOneTick) {
   Tick();
   GoHome(form);
   EXPECT_EQ(web.navigated.back(), "http://second/");
-  // A file far larger than any address leaves the home page alone.
-  WriteBytes(HomePageFile(), std::string(70 * 1024, 'x') + "\r\n");
+  // A file larger than the state files' bound leaves the home page alone.
+  WriteBytes(HomePageFile(), std::string(kStateFileReadLimit, 'x') + "\r\n");
   Tick();
   EXPECT_EQ(form.Label1.get_text(), "http://second/");
   std::filesystem::remove(HomePageFile());
@@ -80,6 +81,26 @@ TEST_F(Form1TickTest, CaptionCarriesThePageTitle) {
   web.location_name = "A page";
   Tick();
   EXPECT_EQ(form.get_title(), "[Veloxa 5.0] - A page");
+}
+
+TEST_F(Form1TickTest, APageWithAHugeAddressGetsABoundedCaptionSetOnce) {
+  Form1& form = Start();
+  Tick();
+  int caption_sets = 0, label_sets = 0, text_sets = 0;
+  form.property_title().signal_changed().connect([&] { ++caption_sets; });
+  form.Label1.property_label().signal_changed().connect([&] { ++label_sets; });
+  form.Combo1.get_entry()->property_text().signal_changed().connect([&] { ++text_sets; });
+  // A page without a title whose address grew by history.pushState.
+  web.location_url = "http://host/?" + std::string(16 * 1024 * 1024, 'q');
+  web.location_name = web.location_url;
+  Tick();
+  EXPECT_EQ(caption_sets, 1);
+  EXPECT_LE(form.get_title().bytes(), std::string("[Veloxa 5.0] - ").size() + kDisplayTextLimit + 3);
+  EXPECT_EQ(form.get_title().raw().rfind("[Veloxa 5.0] - http://host/?qqq", 0), 0u);
+  for (int tick = 0; tick < 10; ++tick) Tick();
+  EXPECT_EQ(caption_sets, 1) << "a tick that finds nothing changed sets nothing";
+  EXPECT_EQ(label_sets, 0);
+  EXPECT_EQ(text_sets, 0);
 }
 
 TEST_F(Form1TickTest, ClockShowsTheTimeOfDayWithSeconds) {

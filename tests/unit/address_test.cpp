@@ -63,5 +63,29 @@ TEST(CompleteAddressDriveC, OpensTheFileInTheDriveFolder) {
   EXPECT_EQ(CompleteAddress("c:/Windows/System/homepage.ini"), expected);
 }
 
+TEST(RunsScript, KnowsAJavascriptAddressAsTheEngineReadsIt) {
+  struct ScriptCase {
+    std::string address;
+    bool runs;
+  };
+  const ScriptCase cases[] = {
+      {"javascript:alert(1)", true},
+      {"JavaScript:alert(1)", true},
+      {"  javascript:void(0)", true},
+      {std::string("\x01\x1f javascript:x", 14), true},
+      {"java\tscript:x", true},
+      {"jav\na\rscript:x", true},
+      {"javascript:", true},
+      {"javascript", false},
+      {"http://example.org/?javascript:", false},
+      {"vbjavascript:x", false},
+      {"java script:x", false},
+      {"", false},
+      {"about:blank", false},
+      {"data:text/html,<script>1</script>", false},
+  };
+  for (const ScriptCase& c : cases) EXPECT_EQ(RunsScript(c.address), c.runs) << c.address;
+}
+
 }  // namespace
 }  // namespace veloxa
