@@ -12,7 +12,7 @@
 #include "web/webkit_context.h"
 #include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
-#include "x11/x11_property_errors.h"
+#include "x11/x11_oversized_requests.h"
 
 #include <gtkmm/main.h>
 
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   gdk_set_allowed_backends("x11");
   veloxa::LoadFontAliases();
   Gtk::Main kit(argc, argv);
-  veloxa::KeepPropertyErrorsNonFatal();
+  veloxa::KeepOversizedRequestsNonFatal();
 
   const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
   veloxa::GlibClock clock;

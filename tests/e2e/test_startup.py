@@ -1,6 +1,8 @@
 """The built browser starts on the last address and saves it again when its
 window is closed."""
+import subprocess
 import sys
+import tempfile
 import unittest
 
 from veloxa_e2e import (PageServer, close_window, find_window, last_address_file, start_veloxa,
@@ -34,6 +36,47 @@ class StartupTest(unittest.TestCase):
         close_window(window)
         self.assertEqual(veloxa.wait(timeout=30), 0)
         self.assertEqual(last.read_bytes(), address.encode() + b"\r\n")
+
+    def test_a_page_address_too_large_for_a_caption_neither_ends_nor_blocks_the_program(self):
+        # A page without a title that grows its address with pushState, and
+        # at the next start a last-address file far over the state files'
+        # bound: the program keeps running, says which file it refused, and
+        # closes normally.
+        grow = """<html><body onload="history.pushState(null, '', '?' + 'q'.repeat(17 * 1024 * 1024));
+                  fetch('/grown')">no title</body></html>"""
+        self.server.pages["/grow.html"] = grow
+        self.server.pages["/grown"] = ""
+        last = last_address_file()
+        last.parent.mkdir(parents=True, exist_ok=True)
+        last.write_bytes(self.server.url("/grow.html").encode() + b"\r\n")
+        veloxa = start_veloxa(self.binary)
+        self.addCleanup(veloxa.kill)
+        window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
+        wait_for(lambda: "/grown" in self.server.log, what="the page's grown address")
+        wait_for(lambda: "qqqq" in window_title(window), what="the grown address in the caption")
+        self.assertLess(len(window_title(window)), 4096)
+        close_window(window)
+        self.assertEqual(veloxa.wait(timeout=30), 0)
+        # The grown address is longer than any the program keeps.
+        self.assertEqual(last.read_bytes(), self.server.url("/grow.html").encode() + b"\r\n")
+
+        last.write_bytes(b"http://x/?" + b"q" * (17 * 1024 * 1024) + b"\r\n")
+        with tempfile.TemporaryFile() as errors:
+            veloxa = start_veloxa(self.binary, stderr=errors)
+            self.addCleanup(veloxa.kill)
+            window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
+            close_window(window)
+            self.assertEqual(veloxa.wait(timeout=30), 0)
+            errors.seek(0)
+            self.assertIn(b"cannot read " + bytes(last) + b": larger than", errors.read())
+
+    def test_extra_arguments_are_refused(self):
+        for option in ("--help", "--version", "--set-sign-in-password"):
+            with self.subTest(option=option):
+                result = subprocess.run([self.binary, option, "extra"], capture_output=True, timeout=30)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(b"takes no arguments, not extra", result.stderr)
+                self.assertEqual(result.stdout, b"")
 
 
 if __name__ == "__main__":

@@ -64,8 +64,8 @@ def last_address_file():
     return drive_c() / "Windows" / "System" / "last.dll"
 
 
-def start_veloxa(binary):
-    return subprocess.Popen([binary])
+def start_veloxa(binary, stderr=None):
+    return subprocess.Popen([binary], stderr=stderr)
 
 
 def find_window(title_prefix):

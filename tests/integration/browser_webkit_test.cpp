@@ -30,12 +30,16 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 // Xlib last: its macros (Status, None, Bool) clash with the names above.
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
 #include "support/keys_probe.h"
 
 namespace veloxa {
@@ -181,31 +185,54 @@ TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
   EXPECT_EQ(Requests(path), released);
 }
 
+// Chosen from the menu, or by its shortcut typed into the address box.
 TEST_F(BrowserWebKitTest, FilePrintOpensThePrintDialogOnceAndPrintsThePage) {
-  Form1& form = Start(server_->url("/a.html?print"));
-  form.present();
-  // The print command must put the focus on the page itself.
-  form.Combo1.get_entry()->grab_focus();
-  ASSERT_TRUE(RunUntil([&] { return form.has_toplevel_focus(); }));
-  int print_commands = 0;
-  form.mnuFilePrint.signal_activate().connect([&] { ++print_commands; });
+  struct Way {
+    const char* name;
+    std::function<void(Form1&)> print;
+  };
+  const Way ways[] = {
+      {"File > Print", [](Form1& form) { form.mnuFilePrint.activate(); }},
+      {"Ctrl+P in the address box",
+       [](Form1&) {
+         Display* x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+         const KeyCode control = XKeysymToKeycode(x, XK_Control_L), p = XKeysymToKeycode(x, XK_p);
+         for (auto [key, down] : {std::pair{control, True}, {p, True}, {p, False}, {control, False}})
+           XTestFakeKeyEvent(x, key, down, CurrentTime);
+         XFlush(x);
+       }},
+  };
+  int run = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Form1& form = Start(server_->url("/a.html?print" + std::to_string(run)));
+    form.present();
+    // The print command must put the focus on the page itself.
+    form.Combo1.get_entry()->grab_focus();
+    ASSERT_TRUE(RunUntil([&] { return form.has_toplevel_focus(); }));
+    int print_commands = 0;
+    form.mnuFilePrint.signal_activate().connect([&] { ++print_commands; });
 
-  // The engine shows its own dialog or, in what looks like a sandbox, asks
-  // the desktop portal: both are watched, and only one of them is used.
-  const fs::path pdf = scratch_ / "printed.pdf";
-  PrintDialogWatcher dialogs(pdf);
-  FakePrintPortal portal(pdf);
-  ASSERT_TRUE(portal.ready());
-  form.mnuFilePrint.activate();
-  EXPECT_TRUE(RunUntil([&] { return ReadBytes(pdf).find("%%EOF") != std::string::npos; }, 30s));
-  // A Ctrl+P that came back to the window as File > Print would have
-  // opened a second dialog by now.
-  RunUntil([] { return false; }, 1s);
+    // The engine shows its own dialog or, in what looks like a sandbox, asks
+    // the desktop portal: both are watched, and only one of them is used.
+    const fs::path pdf = scratch_ / ("printed-" + std::to_string(run++) + ".pdf");
+    PrintDialogWatcher dialogs(pdf);
+    FakePrintPortal portal(pdf);
+    ASSERT_TRUE(portal.ready());
+    way.print(form);
+    EXPECT_TRUE(RunUntil([&] { return ReadBytes(pdf).find("%%EOF") != std::string::npos; }, 30s));
+    // A Ctrl+P that came back to the window as File > Print would have
+    // opened a second dialog by now.
+    RunUntil([] { return false; }, 1s);
 
-  EXPECT_EQ(dialogs.opened() + portal.prompts(), 1);
-  EXPECT_EQ(print_commands, 1);
-  EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
-  EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_EQ(dialogs.opened() + portal.prompts(), 1);
+    EXPECT_EQ(print_commands, 1);
+    EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
+    EXPECT_TRUE(boxes_.shown.empty());
+    windows_.Unload<Form1>();
+    windows_.Unload<Form4>();
+    RunUntil([] { return false; }, 200ms);
+  }
 }
 
 }  // namespace

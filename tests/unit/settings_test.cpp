@@ -234,6 +234,16 @@ TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheFileIsLeftAlone) {
   EXPECT_EQ(ReadBytes(file), text);
 }
 
+TEST_F(SettingsTest, ANulByteInALineIsReportedAndTheLineIgnored) {
+  using namespace std::string_literals;
+  const Settings settings = Load("[SiteUrls]\n"
+                                 "YahooSearch=http://search.example/\0http://elsewhere/\n"s
+                                 "AltavistaSearch=http://alta.example/\n");
+  EXPECT_EQ(settings.urls.YahooSearch, SiteUrls::Defaults().YahooSearch);
+  EXPECT_EQ(settings.urls.AltavistaSearch, "http://alta.example/");
+  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(2, "NUL")));
+}
+
 TEST_F(SettingsTest, FileThatCannotBeReadGivesTheDefaultsAndOneMessage) {
   // KeyFile refuses an encoding other than UTF-8 in the first group, a
   // problem no single bad line explains.
