@@ -46,16 +46,17 @@ void Form1::Timer1_Timer() {
       if (auto line = LastLine(read.bytes); line && Label1.get_text().raw() != *line) Label1.set_text(*line);
   }
 
-  const std::string text = Combo1.get_entry()->get_text();
+  Gtk::Entry& address = *Combo1.get_entry();
+  std::string text = address.get_text();
   if (text == "ebay" || text == "Ebay") {
     windows().Show(KeyOf<Form9>());
-    Combo1.get_entry()->set_text("Item");
+    address.set_text("Item");
+    text = "Item";
   }
 
   Timer2.SetEnabled(Toggle1.Value());
 
-  const std::string location_text = Combo1.get_entry()->get_text();
-  if (location_text == "URL" || location_text == "url") windows().Show(KeyOf<Form5>());
+  if (text == "URL" || text == "url") windows().Show(KeyOf<Form5>());
 
   SyncBarItems();
 

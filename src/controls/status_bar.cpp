@@ -36,8 +36,16 @@ StatusBar::Panel::Panel(int number, int width_px) {
 
 void StatusBar::Panel::set_text(const std::string& text) {
   text_ = text;
+  if (layout_) layout_->set_text(text_);
   get_accessible()->set_name(text);
   queue_draw();
+}
+
+// A new font or theme needs a new layout.
+void StatusBar::Panel::on_style_updated() {
+  Gtk::DrawingArea::on_style_updated();
+  layout_.reset();
+  layout_width_ = -1;
 }
 
 bool StatusBar::Panel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -48,12 +56,17 @@ bool StatusBar::Panel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->set_line_width(1.0);
   cr->rectangle(0.5, 0.5, width - 1.0, height - 1.0);
   cr->stroke();
-  auto layout = create_pango_layout(text_);
-  layout->set_width((width - 6) * Pango::SCALE);
-  layout->set_ellipsize(Pango::ELLIPSIZE_END);
+  if (!layout_) {
+    layout_ = create_pango_layout(text_);
+    layout_->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
+  if (layout_width_ != width) {
+    layout_width_ = width;
+    layout_->set_width((width - 6) * Pango::SCALE);
+  }
   int text_width = 0, text_height = 0;
-  layout->get_pixel_size(text_width, text_height);
-  get_style_context()->render_layout(cr, 3, (height - text_height) / 2.0, layout);
+  layout_->get_pixel_size(text_width, text_height);
+  get_style_context()->render_layout(cr, 3, (height - text_height) / 2.0, layout_);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // again, so the clock ticking in a panel costs no relayout of the window.
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
+#include <pangomm/layout.h>
 
 #include <initializer_list>
 #include <memory>
@@ -30,9 +31,14 @@ class StatusBar : public Gtk::Box {
 
    protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+    void on_style_updated() override;
 
    private:
     std::string text_;
+    // Laid out again only when the text or the width changes: the clock's
+    // panel is drawn every second.
+    Glib::RefPtr<Pango::Layout> layout_;
+    int layout_width_ = -1;
   };
   std::vector<std::unique_ptr<Panel>> panels_;
 };
