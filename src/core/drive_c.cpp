@@ -1,7 +1,10 @@
 #include "core/drive_c.h"
 
 #include <glibmm/miscutils.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace veloxa {
@@ -38,6 +41,36 @@ std::filesystem::path MapDriveC(std::string_view path) {
   std::filesystem::path host = DriveCRoot();
   for (std::string_view part : parts) host /= part;
   return host;
+}
+
+Status CreatePrivateFolders(const std::filesystem::path& folder) {
+  auto failed = [](const std::filesystem::path& path, int error) {
+    return Status::Error("cannot create the folder " + path.string() + ": " + std::strerror(error));
+  };
+  std::filesystem::path at = folder.has_filename() ? folder : folder.parent_path();
+  std::vector<std::filesystem::path> missing;
+  for (; !at.empty(); at = at.parent_path()) {
+    struct stat info {};
+    if (::stat(at.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return failed(at, ENOTDIR);
+      break;
+    }
+    if (errno != ENOENT) return failed(at, errno);
+    missing.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+    if (::mkdir(made->c_str(), 0700) != 0) {
+      const int error = errno;
+      struct stat info {};
+      // Made by someone else meanwhile: theirs, mode and all.
+      if (error == EEXIST && ::stat(made->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+      return failed(*made, error);
+    }
+    // The umask may have taken the owner's own rights away.
+    if (::chmod(made->c_str(), 0700) != 0) return failed(*made, errno);
+  }
+  return Status::Ok();
 }
 
 }  // namespace veloxa

@@ -40,9 +40,12 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file,
                                    std::size_t limit = kDefaultReadLimit);
 
 // Replaces the file with exactly `line` (converted to the locale's encoding)
-// followed by CR LF, written to a
-// temporary file beside it and renamed over it, so a crash or a full disk
-// midway leaves the old content in place. Creates missing parent folders.
+// followed by CR LF, written to a temporary file beside it and renamed over
+// it, so a crash or a full disk midway leaves the old content in place; a
+// temporary file left by a write that was killed midway goes at the next
+// write of the same file. Missing parent folders are created open to the
+// user only (0700), a new file readable by the user only (0600), whatever
+// the umask; a file that is replaced keeps its mode.
 Status WriteLineAtomically(const std::filesystem::path& file, std::string_view line);
 
 // Replaces the file with `content`, byte for byte (already encoded and in

@@ -1,6 +1,9 @@
 #include "core/drive_c.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -45,6 +48,35 @@ TEST(DriveCTest, LeavesOtherPathsAlone) {
     SCOPED_TRACE(path);
     EXPECT_EQ(MapDriveC(path).string(), path);
   }
+}
+
+TEST(DriveCTest, CreatesMissingFoldersForTheUserAloneAndLeavesExistingOnes) {
+  using std::filesystem::perms;
+  test_support::TempDir dir;
+  std::filesystem::create_directory(dir / "Windows");
+  std::filesystem::permissions(dir / "Windows", perms(0755));
+  for (const mode_t mask : {0000, 0022, 0777}) {
+    SCOPED_TRACE(mask);
+    const auto made = dir / "Windows" / ("Cookies-" + std::to_string(mask));
+    const mode_t saved_umask = ::umask(mask);
+    const Status created = CreatePrivateFolders(made / "inner" / "");
+    ::umask(saved_umask);
+
+    ASSERT_TRUE(created) << created.error();
+    EXPECT_EQ(std::filesystem::status(made).permissions(), perms(0700));
+    EXPECT_EQ(std::filesystem::status(made / "inner").permissions(), perms(0700));
+  }
+  EXPECT_EQ(std::filesystem::status(dir / "Windows").permissions(), perms(0755));
+  EXPECT_TRUE(CreatePrivateFolders(dir / "Windows"));
+  EXPECT_EQ(std::filesystem::status(dir / "Windows").permissions(), perms(0755));
+}
+
+TEST(DriveCTest, FolderThatCannotBeMadeIsNamed) {
+  test_support::TempDir dir;
+  const auto file = dir.Write("System", "a file where a folder should be");
+  const Status created = CreatePrivateFolders(file / "Cookies");
+  ASSERT_FALSE(created);
+  EXPECT_NE(created.error().find(file.string()), std::string::npos) << created.error();
 }
 
 }  // namespace

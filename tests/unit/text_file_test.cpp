@@ -4,10 +4,13 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 
@@ -161,17 +164,84 @@ TEST_F(TextFileTest, WritesExactlyTheLineAndCrLf) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"last.dll"});
 }
 
-TEST_F(TextFileTest, CreatesFoldersAndKeepsTheFileMode) {
-  const mode_t saved_umask = ::umask(022);
-  const auto file = dir.path() / "Windows" / "System" / "last.dll";
-  ASSERT_TRUE(WriteLineAtomically(file, "http://a/"));
-  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0644));
+std::filesystem::perms ModeOf(const std::filesystem::path& path) {
+  return std::filesystem::symlink_status(path).permissions();
+}
 
-  std::filesystem::permissions(file, std::filesystem::perms(0600));
-  ASSERT_TRUE(WriteLineAtomically(file, "http://b/"));
-  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
-  EXPECT_EQ(ReadBytes(file), "http://b/\r\n");
+// The state files hold the user's trail: whatever the umask lets through,
+// what the program creates is the user's alone.
+TEST_F(TextFileTest, NewFoldersAndFilesAreTheUsersAloneWhateverTheUmask) {
+  using std::filesystem::perms;
+  for (const mode_t mask : {0000, 0777}) {
+    SCOPED_TRACE(mask);
+    const auto drive = dir.path() / ("drive-" + std::to_string(mask));
+    std::filesystem::create_directory(drive);
+    std::filesystem::permissions(drive, perms(0755));
+    const auto file = drive / "Windows" / "System" / "last.dll";
+
+    const mode_t saved_umask = ::umask(mask);
+    const Status written = WriteLineAtomically(file, "http://a/");
+    ::umask(saved_umask);
+
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(ModeOf(drive / "Windows"), perms(0700));
+    EXPECT_EQ(ModeOf(drive / "Windows" / "System"), perms(0700));
+    EXPECT_EQ(ModeOf(file), perms(0600));
+    EXPECT_EQ(ModeOf(drive), perms(0755));
+  }
+}
+
+TEST_F(TextFileTest, ReplacedFileKeepsItsMode) {
+  const mode_t saved_umask = ::umask(0);
+  for (const auto mode : {0644, 0640, 0604}) {
+    SCOPED_TRACE(mode);
+    const auto file = dir.Write("homepage.ini", "http://old/\r\n");
+    std::filesystem::permissions(file, std::filesystem::perms(mode));
+    ASSERT_TRUE(WriteLineAtomically(file, "http://b/"));
+    EXPECT_EQ(ModeOf(file), std::filesystem::perms(mode));
+    EXPECT_EQ(ReadBytes(file), "http://b/\r\n");
+  }
   ::umask(saved_umask);
+}
+
+// A write killed after its temporary file was complete but before the
+// rename leaves ".last.dll.XXXXXXXX.tmp" behind: the next write of the same
+// file removes it, and only it.
+TEST_F(TextFileTest, NextWriteRemovesTemporaryFilesLeftOverByAKilledWrite) {
+  dir.Write(".last.dll.0badf00d.tmp", "http://killed.example/\r\n");
+  dir.Write(".last.dll.12345678.tmp", "");
+  const std::vector<std::string> others = {".homepage.ini.0badf00d.tmp", ".last.dll.tmp",
+                                           "last.dll.0badf00d.tmp", ".last.dll.0badf00g.tmp",
+                                           ".last.dll.0badf00d0.tmp"};
+  for (const std::string& name : others) dir.Write(name, "not a left-over of last.dll");
+
+  const auto file = dir.path() / "last.dll";
+  ASSERT_TRUE(WriteLineAtomically(file, "http://a/"));
+
+  std::vector<std::string> expected = others;
+  expected.push_back("last.dll");
+  std::vector<std::string> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(ReadBytes(file), "http://a/\r\n");
+}
+
+// Another instance of the program writing the same file at the same moment
+// holds its temporary file locked; that one is not a left-over.
+TEST_F(TextFileTest, TemporaryFileOfAWriteStillGoingOnIsKept) {
+  const auto busy = dir.Write(".last.dll.76543210.tmp", "half wri");
+  const int held = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  const auto file = dir.path() / "last.dll";
+  ASSERT_TRUE(WriteLineAtomically(file, "http://a/"));
+  EXPECT_TRUE(std::filesystem::exists(busy));
+
+  ::close(held);
+  ASSERT_TRUE(WriteLineAtomically(file, "http://b/"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"last.dll"});
 }
 
 TEST_F(TextFileTest, WriteCutShortKeepsTheOldContent) {
