@@ -2,27 +2,41 @@
 
 #include "core/drive_c.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <system_error>
 
 namespace veloxa {
 namespace {
+
+// The engine makes its cookie file as the umask allows; made here first, it
+// is the user's alone. A file that exists keeps its mode.
+void CreatePrivateFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  ::fchmod(fd, 0600);
+  ::close(fd);
+}
 
 WebKitWebContext* CreateContext() {
   const std::filesystem::path cache = MapDriveC(kCacheFolder);
   const std::filesystem::path data = cache / "Site Data";
   const std::filesystem::path cookies = MapDriveC(kCookiesFolder);
-  std::error_code ignored;
-  // The engine does not create the cookie file's folder itself; when this
-  // fails the engine still runs, with cookies kept in memory only.
-  std::filesystem::create_directories(cookies, ignored);
+  const std::filesystem::path cookie_file = cookies / "cookies.sqlite";
+  // The folders hold the user's trail: made here, they are open to the
+  // user only, whatever the engine would make of them. The engine does not
+  // create the cookie file's folder itself; when that fails the engine still
+  // runs, with cookies kept in memory only.
+  CreatePrivateFolders(data);
+  if (CreatePrivateFolders(cookies)) CreatePrivateFile(cookie_file);
 
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-cache-directory", cache.c_str(), "base-data-directory", data.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
-                                               (cookies / "cookies.sqlite").c_str(),
-                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+                                               cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   g_object_unref(manager);
   // Must be set before the first web process starts; off by default.
   webkit_web_context_set_sandbox_enabled(context, TRUE);

@@ -25,6 +25,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Xlib last: its macros (None, Bool) clash with the test framework's names.
@@ -113,6 +114,9 @@ class WebKitViewTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     static Gtk::Main kit(nullptr, nullptr);
+    // The most permissive umask: what must stay private stays so by the
+    // program's own care. The engine's processes inherit it.
+    ::umask(0);
     scratch_dir_ = new TempDir("webkit-view");
     scratch_ = scratch_dir_->path();
     WriteSite(scratch_ / "site");
@@ -487,8 +491,21 @@ TEST_F(WebKitViewTest, StoppedPageShowsAnErrorPageAndTheViewLoadsAgain) {
 TEST_F(WebKitViewTest, KeepsCookiesAndCacheInTheDriveFolder) {
   ASSERT_TRUE(Load(server_->url("/cookie.html")));
   const fs::path windows = DriveCRoot() / "Windows";
-  EXPECT_TRUE(RunUntil([&] { return fs::exists(windows / "Cookies" / "cookies.sqlite"); }));
+  // The cookie file, made empty by the program before the engine opens it,
+  // holds the page's cookie.
+  EXPECT_TRUE(RunUntil(
+      [&] { return ReadBytes(windows / "Cookies" / "cookies.sqlite").find("visited") != std::string::npos; }));
   EXPECT_TRUE(RunUntil([&] { return fs::exists(windows / "Temporary Internet Files" / "WebKitCache"); }));
+  // Only the user gets into the folders of the trail, whatever the umask
+  // let through (the suite runs with none) and however the engine makes
+  // what it keeps inside them.
+  const fs::path cache = windows / "Temporary Internet Files";
+  for (const fs::path& folder : {DriveCRoot().parent_path(), DriveCRoot(), windows, windows / "Cookies",
+                                 cache, cache / "Site Data"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms(0700));
+  }
+  EXPECT_EQ(fs::status(windows / "Cookies" / "cookies.sqlite").permissions(), fs::perms(0600));
 }
 
 // A certificate the computer does not trust: the page says why and offers
