@@ -1,34 +1,104 @@
 #include "web/downloads.h"
 
+#include <glibmm/fileutils.h>
 #include <glibmm/miscutils.h>
 #include <gtkmm/filechooserdialog.h>
+#include <gtkmm/messagedialog.h>
 #include <gtkmm/window.h>
 
 #include <utility>
 
 namespace veloxa {
+namespace {
 
-std::optional<std::filesystem::path> AskSaveLocation(const std::string& suggested_name,
-                                                     Gtk::Window* parent) {
-  Gtk::FileChooserDialog dialog("Save As", Gtk::FILE_CHOOSER_ACTION_SAVE);
-  if (parent) dialog.set_transient_for(*parent);
-  dialog.set_modal(true);
-  dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-  dialog.add_button("_Save", Gtk::RESPONSE_ACCEPT);
-  dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
-  dialog.set_do_overwrite_confirmation(true);
-  std::string folder = Glib::get_user_special_dir(Glib::USER_DIRECTORY_DOWNLOAD);
-  dialog.set_current_folder(folder.empty() ? Glib::get_home_dir() : folder);
-  dialog.set_current_name(suggested_name);
-  if (dialog.run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;
-  std::string chosen = dialog.get_filename();
-  if (chosen.empty()) return std::nullopt;
-  return std::filesystem::path(chosen);
+// The save dialog and the question before replacing a file are not modal:
+// a modal dialog holds back the main window's close box, and one run in a
+// main loop of its own keeps the program from ending while it is open.
+class SaveDialog : public SaveQuestion {
+ public:
+  SaveDialog(const std::string& suggested_name, Gtk::Window* parent, SaveAnswer answer)
+      : dialog_("Save As", Gtk::FILE_CHOOSER_ACTION_SAVE), answer_(std::move(answer)) {
+    if (parent) dialog_.set_transient_for(*parent);
+    dialog_.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog_.add_button("_Save", Gtk::RESPONSE_ACCEPT);
+    dialog_.set_default_response(Gtk::RESPONSE_ACCEPT);
+    std::string folder = Glib::get_user_special_dir(Glib::USER_DIRECTORY_DOWNLOAD);
+    dialog_.set_current_folder(folder.empty() ? Glib::get_home_dir() : folder);
+    dialog_.set_current_name(suggested_name);
+    dialog_.signal_response().connect(sigc::mem_fun(*this, &SaveDialog::Dialog_Response));
+    dialog_.present();
+  }
+
+  ~SaveDialog() override {
+    if (answer_source_) g_source_remove(answer_source_);
+  }
+
+ private:
+  void Dialog_Response(int response) {
+    const std::string chosen = response == Gtk::RESPONSE_ACCEPT ? dialog_.get_filename() : "";
+    if (!chosen.empty() && Glib::file_test(chosen, Glib::FILE_TEST_EXISTS)) {
+      AskToReplace(chosen);
+      return;
+    }
+    Give(chosen.empty() ? std::nullopt : std::optional<std::filesystem::path>(chosen));
+  }
+
+  void AskToReplace(const std::string& chosen) {
+    chosen_ = chosen;
+    replace_ = std::make_unique<Gtk::MessageDialog>(
+        dialog_,
+        "A file named \"" + Glib::path_get_basename(chosen) + "\" already exists. Do you want to replace it?",
+        false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE, false);
+    replace_->set_title("Confirm Save As");
+    replace_->set_secondary_text("The file already exists in \"" + Glib::path_get_dirname(chosen) +
+                                 "\". Replacing it will overwrite its contents.");
+    replace_->add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    replace_->add_button("_Replace", Gtk::RESPONSE_ACCEPT);
+    replace_->set_default_response(Gtk::RESPONSE_CANCEL);
+    replace_->signal_response().connect(sigc::mem_fun(*this, &SaveDialog::Replace_Response));
+    replace_->present();
+  }
+
+  // Saying no goes back to the choice of a file.
+  void Replace_Response(int response) {
+    replace_->hide();
+    if (response == Gtk::RESPONSE_ACCEPT) Give(chosen_);
+  }
+
+  // The answer may end this question: it comes once the dialog's signal is
+  // done with it.
+  void Give(std::optional<std::filesystem::path> target) {
+    dialog_.hide();
+    chosen_ = std::move(target);
+    answer_source_ = g_idle_add(Answer, this);
+  }
+
+  static gboolean Answer(gpointer self) {
+    auto* me = static_cast<SaveDialog*>(self);
+    me->answer_source_ = 0;
+    SaveAnswer answer = std::move(me->answer_);
+    std::optional<std::filesystem::path> chosen = std::move(me->chosen_);
+    answer(std::move(chosen));
+    return G_SOURCE_REMOVE;
+  }
+
+  Gtk::FileChooserDialog dialog_;
+  std::unique_ptr<Gtk::MessageDialog> replace_;
+  SaveAnswer answer_;
+  std::optional<std::filesystem::path> chosen_;
+  guint answer_source_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SaveQuestion> AskSaveLocation(const std::string& suggested_name, Gtk::Window* parent,
+                                              SaveAnswer answer) {
+  return std::make_unique<SaveDialog>(suggested_name, parent, std::move(answer));
 }
 
-Downloads::Downloads(WebKitWebView* view, SaveLocationChooser choose,
+Downloads::Downloads(WebKitWebView* view, UserGestures& gestures, SaveLocationChooser choose,
                      std::function<void(const std::string&)> report)
-    : view_(view), choose_(std::move(choose)), report_(std::move(report)) {
+    : view_(view), gestures_(gestures), choose_(std::move(choose)), report_(std::move(report)) {
   g_signal_connect(webkit_web_view_get_context(view_), "download-started",
                    G_CALLBACK(OnStarted), this);
 }
@@ -37,11 +107,9 @@ Downloads::~Downloads() {
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_context(view_), this);
   for (auto& [download, pending] : pending_) {
     g_signal_handlers_disconnect_by_data(download, this);
-    // Nobody is left to ask where it goes.
-    if (pending.ask_source) {
-      g_source_remove(pending.ask_source);
-      webkit_download_cancel(download);
-    }
+    // Nobody is left to answer where it goes; a download with a
+    // destination goes on.
+    if (pending.question) webkit_download_cancel(download);
     g_object_unref(download);
   }
 }
@@ -50,43 +118,33 @@ void Downloads::OnStarted(WebKitWebContext*, WebKitDownload* download, gpointer 
   auto* me = static_cast<Downloads*>(self);
   // The context is shared: only downloads of this view are ours.
   if (webkit_download_get_web_view(download) != me->view_) return;
-  me->pending_.emplace(WEBKIT_DOWNLOAD(g_object_ref(download)), Pending{});
+  const bool refused = !me->gestures_.Allow(me->gestures_.StarterOf(download));
+  me->pending_.emplace(WEBKIT_DOWNLOAD(g_object_ref(download)), Pending{refused, false, nullptr});
   g_signal_connect(download, "decide-destination", G_CALLBACK(OnDecideDestination), me);
   g_signal_connect(download, "failed", G_CALLBACK(OnFailed), me);
   g_signal_connect(download, "finished", G_CALLBACK(OnFinished), me);
+  if (refused) webkit_download_cancel(download);
 }
 
 gboolean Downloads::OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer self) {
   auto* me = static_cast<Downloads*>(self);
   auto found = me->pending_.find(download);
   if (found == me->pending_.end()) return FALSE;
-  // The dialog runs a main loop of its own; it runs from idle, not inside
-  // the engine's signal. The download waits until it has a destination.
-  struct Question {
-    Downloads* downloads;
-    WebKitDownload* download;
-    std::string suggested;
-  };
-  std::string name = suggested && *suggested ? suggested : "download";
-  found->second.ask_source = g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
-      [](gpointer data) -> gboolean {
-        auto* question = static_cast<Question*>(data);
-        question->downloads->pending_.at(question->download).ask_source = 0;
-        question->downloads->Ask(question->download, question->suggested);
-        return G_SOURCE_REMOVE;
-      },
-      new Question{me, WEBKIT_DOWNLOAD(g_object_ref(download)), std::move(name)},
-      [](gpointer data) {
-        auto* question = static_cast<Question*>(data);
-        g_object_unref(question->download);
-        delete question;
-      });
+  // A refused download gets no destination, not even the engine's own.
+  if (found->second.refused) return TRUE;
+  // The download waits until it has a destination.
+  std::unique_ptr<SaveQuestion> question = me->choose_(
+      suggested && *suggested ? suggested : "download", me->Toplevel(),
+      [me, download](std::optional<std::filesystem::path> target) { me->Answer(download, target); });
+  // An answer given at once may have ended the download already.
+  found = me->pending_.find(download);
+  if (found != me->pending_.end()) found->second.question = std::move(question);
   return TRUE;
 }
 
-void Downloads::Ask(WebKitDownload* download, const std::string& suggested) {
-  std::optional<std::filesystem::path> target = choose_(suggested, Toplevel());
+void Downloads::Answer(WebKitDownload* download, const std::optional<std::filesystem::path>& target) {
+  // Answered: the question has nothing more to do.
+  if (auto found = pending_.find(download); found != pending_.end()) found->second.question.reset();
   if (!target) {
     webkit_download_cancel(download);
     return;
@@ -104,6 +162,7 @@ void Downloads::OnFailed(WebKitDownload* download, GError* error, gpointer self)
   auto found = me->pending_.find(download);
   if (found == me->pending_.end()) return;
   found->second.failed = true;
+  if (found->second.refused) return;
   if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
     me->report_("Download cancelled");
   } else {
@@ -115,11 +174,11 @@ void Downloads::OnFinished(WebKitDownload* download, gpointer self) {
   auto* me = static_cast<Downloads*>(self);
   auto found = me->pending_.find(download);
   if (found == me->pending_.end()) return;
-  if (!found->second.failed) {
+  if (!found->second.failed && !found->second.refused) {
     const gchar* destination = webkit_download_get_destination(download);
     me->report_(std::string("Download complete: ") + (destination ? destination : ""));
   }
-  if (found->second.ask_source) g_source_remove(found->second.ask_source);
+  // The question closes if it is still open: nothing is left to save.
   me->pending_.erase(found);
   g_signal_handlers_disconnect_by_data(download, me);
   g_object_unref(download);

@@ -1,12 +1,16 @@
 #pragma once
 // Saving what the engine cannot show. The user picks every file in a save
 // dialog; the engine's own choice (the Downloads folder, replacing a file of
-// the same name) is never used.
+// the same name) is never used. A page gets the dialog only for what the
+// user started (user_gestures.h); what it starts by itself is dropped.
+#include "web/user_gestures.h"
+
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,21 +20,34 @@ class Window;
 
 namespace veloxa {
 
-// Asks where to save a download that the server names `suggested_name`.
-// Nothing means the user cancelled. A file that exists is returned only
-// after the user agreed to replace it.
-using SaveLocationChooser = std::function<std::optional<std::filesystem::path>(
-    const std::string& suggested_name, Gtk::Window* parent)>;
+// Where the user chose to save a download; nothing when they cancelled. A
+// file that exists is chosen only once the user agreed to replace it.
+using SaveAnswer = std::function<void(std::optional<std::filesystem::path>)>;
 
-// The real chooser: a modal save dialog that asks before replacing a file.
-std::optional<std::filesystem::path> AskSaveLocation(const std::string& suggested_name,
-                                                     Gtk::Window* parent);
+// A question the user has not answered yet. Destroying it closes it; its
+// answer then never comes.
+class SaveQuestion {
+ public:
+  virtual ~SaveQuestion() = default;
+};
+
+// Asks where to save a download that the server names `suggested_name` and
+// returns at once; the answer comes later, once. May answer at once and
+// return nothing.
+using SaveLocationChooser = std::function<std::unique_ptr<SaveQuestion>(
+    const std::string& suggested_name, Gtk::Window* parent, SaveAnswer answer)>;
+
+// The real chooser: a save dialog above `parent` that asks before replacing
+// a file. The rest of the program goes on while it is open: the main window
+// can still be used and closed.
+std::unique_ptr<SaveQuestion> AskSaveLocation(const std::string& suggested_name, Gtk::Window* parent,
+                                              SaveAnswer answer);
 
 // Handles the downloads that one web view starts, from the choice of the
 // file to the result, which goes to `report` as a short status text.
 class Downloads {
  public:
-  Downloads(WebKitWebView* view, SaveLocationChooser choose,
+  Downloads(WebKitWebView* view, UserGestures& gestures, SaveLocationChooser choose,
             std::function<void(const std::string&)> report);
   ~Downloads();
   Downloads(const Downloads&) = delete;
@@ -38,8 +55,10 @@ class Downloads {
 
  private:
   struct Pending {
-    guint ask_source = 0;
+    // Started by a page on its own: cancelled, and nothing is reported.
+    bool refused = false;
     bool failed = false;
+    std::unique_ptr<SaveQuestion> question;
   };
 
   static void OnStarted(WebKitWebContext* context, WebKitDownload* download, gpointer self);
@@ -47,10 +66,11 @@ class Downloads {
   static void OnFailed(WebKitDownload* download, GError* error, gpointer self);
   static void OnFinished(WebKitDownload* download, gpointer self);
 
-  void Ask(WebKitDownload* download, const std::string& suggested);
+  void Answer(WebKitDownload* download, const std::optional<std::filesystem::path>& target);
   Gtk::Window* Toplevel() const;
 
   WebKitWebView* view_;
+  UserGestures& gestures_;
   SaveLocationChooser choose_;
   std::function<void(const std::string&)> report_;
   // Downloads in flight, each holding a reference until it ends.

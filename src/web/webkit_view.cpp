@@ -42,7 +42,8 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
   // the window's edge; the composited path then paints the page shifted.
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  downloads_ = std::make_unique<Downloads>(view_, std::move(choose_save_location),
+  gestures_ = std::make_unique<UserGestures>(view_);
+  downloads_ = std::make_unique<Downloads>(view_, *gestures_, std::move(choose_save_location),
                                            [this](const std::string& text) { signal_status_text_change(text); });
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
@@ -61,6 +62,7 @@ WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
   g_signal_handlers_disconnect_by_data(view_, this);
   downloads_.reset();
+  gestures_.reset();
   // Destroying the widget takes it out of its window and frees its wrapper.
   gtk_widget_destroy(GTK_WIDGET(view_));
   g_object_unref(view_);
@@ -68,10 +70,13 @@ WebKitView::~WebKitView() {
 
 void WebKitView::Navigate(const std::string& address) {
   std::string uri = CompleteAddress(address);
+  // The address the user typed or picked is the user's own: a mail address
+  // opens the mail program, a file to save asks where.
   if (IsMailto(uri)) {
     OpenMailProgram(uri);
     return;
   }
+  gestures_->StartsNext(UserGestures::Starter::kProgram);
   webkit_web_view_load_uri(view_, uri.c_str());
 }
 
@@ -107,6 +112,7 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
   auto* me = static_cast<WebKitView*>(self);
   switch (event) {
     case WEBKIT_LOAD_STARTED:
+      me->gestures_->LoadStarted();
       me->committed_ = false;
       me->failed_ = false;
       me->hovered_link_.clear();
@@ -115,6 +121,7 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
       me->signal_status_text_change("Opening page " + me->LocationURL());
       break;
     case WEBKIT_LOAD_COMMITTED:
+      me->gestures_->PageShown();
       me->committed_ = true;
       break;
     case WEBKIT_LOAD_FINISHED: {
@@ -174,9 +181,12 @@ gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const UserGestures::Starter starter = me->gestures_->Note(action);
       const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       if (!uri || !IsMailto(uri)) return FALSE;
-      me->OpenMailProgram(uri);
+      // Once per press of the user's; a page's own tries (a timer, a
+      // script's click, a frame) are dropped without a word.
+      if (me->gestures_->Allow(starter)) me->OpenMailProgram(uri);
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -188,12 +198,17 @@ gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
   return FALSE;
 }
 
-GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer) {
+GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self) {
   // No second window: the page it asks for opens here. A window opened
   // empty for a script to write into has nothing to show here.
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const gchar* uri = webkit_uri_request_get_uri(request);
-  if (uri && *uri && g_strcmp0(uri, "about:blank") != 0) webkit_web_view_load_request(view, request);
+  if (!uri || !*uri || g_strcmp0(uri, "about:blank") == 0) return nullptr;
+  // The engine takes the load here for one of its own; the user's click on
+  // the link started it all the same.
+  if (webkit_navigation_action_is_user_gesture(action))
+    static_cast<WebKitView*>(self)->gestures_->StartsNext(UserGestures::Starter::kUser);
+  webkit_web_view_load_request(view, request);
   return nullptr;
 }
 

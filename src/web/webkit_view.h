@@ -3,8 +3,11 @@
 // Navigate and at the signal handlers in webkit_view.cpp: they turn the
 // engine's signals into the three events the windows handle, and deal with
 // what the engine leaves to its embedder (new windows, downloads, printing,
-// mail addresses, a crashed page, refused certificates).
+// mail addresses, a crashed page, refused certificates). A page reaches the
+// mail program and the save dialog only by the user's own press
+// (user_gestures.h).
 #include "web/downloads.h"
+#include "web/user_gestures.h"
 #include "web/web_view.h"
 
 #include <webkit2/webkit2.h>
@@ -60,6 +63,7 @@ class WebKitView : public WebView {
 
   WebKitWebView* view_;
   Gtk::Widget* widget_;
+  std::unique_ptr<UserGestures> gestures_;
   std::unique_ptr<Downloads> downloads_;
   std::string hovered_link_;
   bool committed_ = false;

@@ -11,11 +11,13 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
+#include <gtkmm/messagedialog.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -73,6 +75,44 @@ void WriteSite(const fs::path& site) {
         "<html><head><title>Cookie</title><script>"
         "document.cookie = 'visited=yes; max-age=3600; path=/';"
         "</script></head></html>");
+  // Every 100 ms the page tries one more way to reach the mail program by
+  // itself; its title counts the tries.
+  WriteBytes(site / "mail-tries.html",
+        "<html><head><title>tries 0</title></head><body>"
+        "<a href=\"mailto:clicked@example.org\" " + At(20, 20) + ">Mail</a>"
+        "<button onclick=\"location.href='mailto:first@example.org';"
+        "location.href='mailto:second@example.org'; frame('mailto:third@example.org')\" " + At(20, 100) +
+            ">Three at once</button>"
+        "<a id=\"hidden\" href=\"mailto:script-click@example.org\"></a>"
+        "<script>"
+        "function frame(address) { var f = document.createElement('iframe'); f.src = address;"
+        "  document.body.appendChild(f); }"
+        "var tries = 0;"
+        "setInterval(function() {"
+        "  var way = tries % 3;"
+        "  if (way == 0) location.href = 'mailto:timer@example.org';"
+        "  if (way == 1) document.getElementById('hidden').click();"
+        "  if (way == 2) frame('mailto:frame@example.org');"
+        "  document.title = 'tries ' + ++tries;"
+        "}, 100);"
+        "</script></body></html>");
+  // The same with downloads: a script's click on a new download link, or a
+  // move to a file that the server marks to be saved.
+  WriteBytes(site / "download-tries.html",
+        "<html><head><title>tries 0</title></head><body>"
+        "<a href=\"data.bin?clicked\" download " + At(20, 20) + ">Download</a>"
+        "<button onclick=\"save('data.bin?one'); save('data.bin?two'); save('data.bin?three')\" " +
+            At(20, 100) + ">Three at once</button>"
+        "<script>"
+        "function save(address) { var a = document.createElement('a'); a.href = address;"
+        "  a.download = ''; document.body.appendChild(a); a.click(); }"
+        "var tries = 0;"
+        "setInterval(function() {"
+        "  if (tries % 2 == 0) save('data.bin?script-' + tries);"
+        "  else location.href = 'notes.txt?attachment&timer-' + tries;"
+        "  document.title = 'tries ' + ++tries;"
+        "}, 100);"
+        "</script></body></html>");
   WriteBytes(site / "data.bin", std::string("\x00\x01\x02 binary data", 16));
   WriteBytes(site / "notes.txt", "notes to keep\n");
 }
@@ -132,18 +172,26 @@ class WebKitViewTest : public testing::Test {
   }
 
   void SetUp() override {
-    view_ = std::make_unique<WebKitView>(
-        [this](const std::string& suggested, Gtk::Window* parent) -> std::optional<fs::path> {
+    WriteBytes(mail_log(), "");
+    window_.set_default_size(640, 480);
+    window_.move(0, 0);
+    UseView(std::make_unique<WebKitView>(
+        [this](const std::string& suggested, Gtk::Window* parent, SaveAnswer answer) {
           asked_.push_back(suggested);
           EXPECT_EQ(parent, &window_);
-          return answer_;
-        });
+          answer(answer_);
+          return std::unique_ptr<SaveQuestion>();
+        }));
+  }
+
+  // Puts `view` into the window in place of the one there.
+  void UseView(std::unique_ptr<WebKitView> view) {
+    if (view_) window_.remove();
+    view_ = std::move(view);
     view_->signal_status_text_change.connect([this](const std::string& text) { status_.push_back(text); });
     view_->signal_progress_change.connect(
         [this](std::int32_t progress, std::int32_t scale) { progress_.emplace_back(progress, scale); });
     view_->signal_document_complete.connect([this] { ++completed_; });
-    window_.set_default_size(640, 480);
-    window_.move(0, 0);
     window_.add(view_->widget());
   }
 
@@ -165,6 +213,20 @@ class WebKitViewTest : public testing::Test {
 
   bool StatusIs(const std::string& text) { return !status_.empty() && status_.back() == text; }
 
+  static fs::path mail_log() { return scratch_ / "mail.log"; }
+  static std::vector<std::string> MailStarted() { return Lines(ReadBytes(mail_log())); }
+
+  // The page's count of its tries, from its title "tries N".
+  int Tries() {
+    const std::string title = view_->LocationName();
+    return title.rfind("tries ", 0) == 0 ? std::stoi(title.substr(6)) : -1;
+  }
+  // Lets the page try `more` times again.
+  bool TriesGoOn(int more) {
+    const int until = Tries() + more;
+    return RunUntil([&] { return Tries() >= until; });
+  }
+
   Display* xdisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
   // Puts the pointer at a point of the page, in its pixels.
@@ -175,6 +237,25 @@ class WebKitViewTest : public testing::Test {
     gtk_widget_translate_coordinates(widget, top, x, y, &tx, &ty);
     gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
     XTestFakeMotionEvent(xdisplay(), -1, ox + tx, oy + ty, CurrentTime);
+    XFlush(xdisplay());
+  }
+
+  // What the window manager sends when the user clicks the close box.
+  void CloseBox(Gtk::Window& window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = GDK_WINDOW_XID(window.get_window()->gobj());
+    event.xclient.message_type = XInternAtom(xdisplay(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(xdisplay(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(xdisplay(), event.xclient.window, False, NoEventMask, &event);
+    XFlush(xdisplay());
+  }
+
+  void Press(KeySym sym) {
+    XTestFakeKeyEvent(xdisplay(), XKeysymToKeycode(xdisplay(), sym), True, CurrentTime);
+    XTestFakeKeyEvent(xdisplay(), XKeysymToKeycode(xdisplay(), sym), False, CurrentTime);
     XFlush(xdisplay());
   }
 
@@ -344,15 +425,39 @@ TEST_F(WebKitViewTest, NewWindowRequestsOpenInThisView) {
 TEST_F(WebKitViewTest, MailAddressesGoToTheMailProgram) {
   Show();
   ASSERT_TRUE(Load(server_->url("/popups.html")));
-  const fs::path log = scratch_ / "mail.log";
 
   view_->Navigate("mailto:typed@example.org");
-  ASSERT_TRUE(RunUntil([&] { return Lines(ReadBytes(log)).size() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return MailStarted().size() == 1; }));
 
   Click(100, 200);
-  ASSERT_TRUE(RunUntil([&] { return Lines(ReadBytes(log)).size() == 2; }));
-  EXPECT_EQ(Lines(ReadBytes(log)), (std::vector<std::string>{"mailto:typed@example.org", "mailto:link@example.org"}));
+  ASSERT_TRUE(RunUntil([&] { return MailStarted().size() == 2; }));
+  EXPECT_EQ(MailStarted(), (std::vector<std::string>{"mailto:typed@example.org", "mailto:link@example.org"}));
   EXPECT_EQ(view_->LocationURL(), server_->url("/popups.html"));
+}
+
+// A page reaches the mail program only through the user's click, once a
+// click, however it tries by itself: from a timer, by a script's click on a
+// mail link, from a frame.
+TEST_F(WebKitViewTest, PageStartsTheMailProgramOnlyOncePerClickOfTheUsers) {
+  Show();
+  ASSERT_TRUE(Load(server_->url("/mail-tries.html")));
+  ASSERT_TRUE(TriesGoOn(9));
+
+  Click(100, 40);
+  ASSERT_TRUE(RunUntil([&] { return !MailStarted().empty(); }));
+  ASSERT_TRUE(TriesGoOn(9));
+  EXPECT_EQ(MailStarted(), std::vector<std::string>{"mailto:clicked@example.org"});
+
+  // One click whose handler asks three times.
+  Click(100, 120);
+  ASSERT_TRUE(RunUntil([&] { return MailStarted().size() == 2; }));
+  ASSERT_TRUE(TriesGoOn(9));
+  const std::vector<std::string> started = MailStarted();
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_NE(started[1].find("@example.org"), std::string::npos);
+  EXPECT_EQ(started[1].find("timer"), std::string::npos);
+  EXPECT_EQ(started[1].find("script"), std::string::npos);
+  EXPECT_EQ(view_->LocationURL(), server_->url("/mail-tries.html"));
 }
 
 class WebKitViewDownloadTest : public WebKitViewTest {
@@ -372,6 +477,11 @@ class WebKitViewDownloadTest : public WebKitViewTest {
   void TearDown() override {
     EXPECT_EQ(ReadBytes(downloads_folder_ / "data.bin"), "keep me");
     EXPECT_EQ(ReadBytes(downloads_folder_ / "notes.txt"), "keep me");
+    // Nor did the engine save anything there under a name of its own.
+    for (const auto& entry : fs::directory_iterator(downloads_folder_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(!entry.is_regular_file() || name == "data.bin" || name == "notes.txt") << name;
+    }
     WebKitViewTest::TearDown();
   }
 
@@ -424,6 +534,85 @@ TEST_F(WebKitViewDownloadTest, ReplacesAFileOnlyTheUserAgreedToReplace) {
   ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
 
   EXPECT_EQ(ReadBytes(target_ / "old.bin"), ReadBytes(scratch_ / "site" / "data.bin"));
+}
+
+// A page gets the save dialog only for the user's click, once a click; the
+// downloads it starts by itself are dropped without a word.
+TEST_F(WebKitViewDownloadTest, PageOpensTheSaveDialogOnlyOncePerClickOfTheUsers) {
+  Show();
+  answer_ = std::nullopt;
+  ASSERT_TRUE(Load(server_->url("/download-tries.html")));
+  ASSERT_TRUE(TriesGoOn(10));
+  EXPECT_TRUE(asked_.empty());
+
+  Click(100, 40);
+  ASSERT_TRUE(RunUntil([&] { return asked_.size() == 1; }));
+  ASSERT_TRUE(TriesGoOn(10));
+
+  Click(100, 120);
+  ASSERT_TRUE(RunUntil([&] { return asked_.size() == 2; }));
+  ASSERT_TRUE(TriesGoOn(10));
+  EXPECT_EQ(asked_, (std::vector<std::string>{"data.bin", "data.bin"}));
+  // Only the two the user cancelled say so.
+  EXPECT_EQ(std::count(status_.begin(), status_.end(), "Download cancelled"), 2);
+  EXPECT_EQ(view_->LocationURL(), server_->url("/download-tries.html"));
+}
+
+Gtk::Window* MappedWindow(const std::function<bool(Gtk::Window&)>& which) {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels())
+    if (window->get_mapped() && which(*window)) return window;
+  return nullptr;
+}
+
+Gtk::Window* SaveDialog() {
+  return MappedWindow([](Gtk::Window& window) { return window.get_title() == "Save As"; });
+}
+
+Gtk::Window* ReplaceQuestion() {
+  return MappedWindow([](Gtk::Window& window) {
+    auto* box = dynamic_cast<Gtk::MessageDialog*>(&window);
+    return box && box->property_text().get_value().find("already exists") != Glib::ustring::npos;
+  });
+}
+
+// The real save dialog, and the question before it replaces a file, leave
+// the main window working: its close box still closes it.
+TEST_F(WebKitViewDownloadTest, MainWindowClosesWhileTheSaveDialogIsOpen) {
+  UseView(std::make_unique<WebKitView>());
+  int closed = 0;
+  window_.signal_delete_event().connect(
+      [&](GdkEventAny*) {
+        ++closed;
+        return true;
+      },
+      false);
+  Show();
+  ASSERT_TRUE(Load(server_->url("/download-tries.html")));
+
+  Click(100, 40);
+  ASSERT_TRUE(RunUntil([&] { return SaveDialog() != nullptr; }));
+  EXPECT_EQ(SaveDialog()->get_transient_for(), &window_);
+  CloseBox(window_);
+  EXPECT_TRUE(RunUntil([&] { return closed == 1; }));
+
+  // The name it offers is taken in the download folder: saving there asks first.
+  ASSERT_TRUE(RunUntil([&] { return SaveDialog()->has_toplevel_focus(); }));
+  Press(XK_Return);
+  ASSERT_TRUE(RunUntil([&] { return ReplaceQuestion() != nullptr; }));
+  CloseBox(window_);
+  EXPECT_TRUE(RunUntil([&] { return closed == 2; }));
+
+  // Without a window manager here, the test gives the question the focus
+  // as one would. Its default answer, no, goes back to the choice of a file.
+  ReplaceQuestion()->present();
+  ASSERT_TRUE(RunUntil([&] { return ReplaceQuestion()->has_toplevel_focus(); }));
+  Press(XK_Return);
+  ASSERT_TRUE(RunUntil([&] { return ReplaceQuestion() == nullptr; }));
+  EXPECT_NE(SaveDialog(), nullptr);
+
+  // The dialog goes with the view that asked.
+  view_.reset();
+  EXPECT_EQ(SaveDialog(), nullptr);
 }
 
 TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain) {
