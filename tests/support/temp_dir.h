@@ -25,8 +25,9 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 
 class TempDir {
  public:
-  explicit TempDir(std::string_view name = "veloxa-test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
+  explicit TempDir(std::string_view name = "veloxa-test",
+                   const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / name).string() + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
     path_ = pattern;
   }
