@@ -9,6 +9,7 @@
 #include "core/drive_c.h"
 #include "settings/set_password.h"
 #include "settings/settings.h"
+#include "web/browsing_data.h"
 #include "web/webkit_context.h"
 #include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
@@ -70,10 +71,11 @@ int main(int argc, char** argv) {
   veloxa::GtkMessageBoxes boxes;
   // The windows go before the web view and the services they use.
   veloxa::WebKitView web;
+  veloxa::WebKitBrowsingData browsing_data;
   veloxa::X11Keystrokes keys;
   veloxa::WindowRegistry windows([] { Gtk::Main::quit(); });
 
-  veloxa::DefineWindows(windows, {web, clock, boxes, keys, settings});
+  veloxa::DefineWindows(windows, {web, clock, boxes, keys, settings, browsing_data});
 
   windows.Show<veloxa::Form1>();
   Gtk::Main::run();

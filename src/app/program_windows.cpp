@@ -2,6 +2,8 @@
 
 #include "browser/form1.h"
 #include "dialogs/form4.h"
+#include "tools/form13.h"
+#include "tools/form15.h"
 
 namespace veloxa {
 
@@ -12,6 +14,10 @@ void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
   });
   windows.Define<Form4>([s, &windows] {
     return std::make_unique<Form4>(Form4Services{s.clock, s.boxes, windows, s.settings});
+  });
+  windows.Define<Form13>([s] { return std::make_unique<Form13>(Form13Services{s.boxes, s.keys}); });
+  windows.Define<Form15>([s, &windows] {
+    return std::make_unique<Form15>(Form15Services{s.boxes, windows, s.browsing_data});
   });
 }
 

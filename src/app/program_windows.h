@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "registry/window_registry.h"
 #include "settings/settings.h"
+#include "web/browsing_data.h"
 #include "web/web_view.h"
 #include "x11/keystrokes.h"
 
@@ -17,6 +18,7 @@ struct ProgramServices {
   MessageBoxes& boxes;
   Keystrokes& keys;
   const Settings& settings;
+  BrowsingData& browsing_data;
 };
 
 // The services must outlive the registry's windows.

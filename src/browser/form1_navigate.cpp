@@ -2,6 +2,8 @@
 
 #include "browser/module2.h"
 #include "core/address.h"
+#include "tools/form13.h"
+#include "tools/form15.h"
 
 #include <gtkmm/entry.h>
 
@@ -15,8 +17,6 @@ namespace veloxa {
 class Form6;
 class Form10;
 class Form11;
-class Form13;
-class Form15;
 
 namespace {
 struct Keyword {

@@ -24,7 +24,7 @@ WebKitWebContext* CreateContext() {
   const std::filesystem::path cache = MapDriveC(kCacheFolder);
   const std::filesystem::path data = cache / "Site Data";
   const std::filesystem::path cookies = MapDriveC(kCookiesFolder);
-  const std::filesystem::path cookie_file = cookies / "cookies.sqlite";
+  const std::filesystem::path cookie_file = MapDriveC(kCookiesFile);
   // The folders hold the user's trail: made here, they are open to the
   // user only, whatever the engine would make of them. The engine does not
   // create the cookie file's folder itself; when that fails the engine still

@@ -11,6 +11,7 @@ namespace veloxa {
 
 inline constexpr const char* kCookiesFolder = "C:\\Windows\\Cookies";
 inline constexpr const char* kCacheFolder = "C:\\Windows\\Temporary Internet Files";
+inline constexpr const char* kCookiesFile = "C:\\Windows\\Cookies\\cookies.sqlite";
 
 // Created on first use from DriveCRoot() and kept for the whole run. The
 // first call must come before any web view exists.

@@ -20,10 +20,11 @@ class FakeKeystrokes : public Keystrokes {
   void MakeTopmost(Gtk::Window&) override { ++made_topmost; }
   Status StartProgram(const std::string& path) override {
     started.push_back(path);
-    return Status::Ok();
+    return start_result;
   }
 
   bool window_exists = true;
+  Status start_result = Status::Ok();
   std::vector<std::string> activated;
   std::vector<std::string> sent;
   std::vector<std::string> started;

@@ -6,6 +6,9 @@
 #include "browser/state_files.h"
 #include "core/drive_c.h"
 #include "dialogs/form4.h"
+#include "tools/form13.h"
+#include "tools/form15.h"
+#include "fakes/fake_browsing_data.h"
 #include "fakes/fake_keystrokes.h"
 #include "fakes/fake_message_boxes.h"
 #include "fakes/fake_web_view.h"
@@ -31,8 +34,6 @@ class Form6;
 class Form9;
 class Form10;
 class Form11;
-class Form13;
-class Form15;
 class form14;
 
 using test_support::History;
@@ -49,7 +50,7 @@ class BrowserTest : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::remove_all(DriveCRoot());
-    DefineWindows(windows, {web, clock, boxes, keys, settings});
+    DefineWindows(windows, {web, clock, boxes, keys, settings, browsing_data});
   }
 
   void TearDown() override { Pump(); }
@@ -78,6 +79,7 @@ class BrowserTest : public testing::Test {
   FakeMessageBoxes boxes;
   FakeKeystrokes keys;
   Settings settings;
+  FakeBrowsingData browsing_data;
   int quits = 0;
   WindowRegistry windows{[this] { ++quits; }};
 };

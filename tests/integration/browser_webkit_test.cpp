@@ -16,6 +16,7 @@
 #include "support/print_watch.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
+#include "web/browsing_data.h"
 #include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
 
@@ -80,7 +81,7 @@ class BrowserWebKitTest : public testing::Test {
   }
 
   void SetUp() override {
-    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_});
+    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_});
   }
 
   // Starts the program on `address` as the last address of an earlier run,
@@ -110,6 +111,7 @@ class BrowserWebKitTest : public testing::Test {
   FakeMessageBoxes boxes_;
   X11Keystrokes keys_;
   Settings settings_;
+  WebKitBrowsingData browsing_data_;
   WindowRegistry windows_{[] {}};
 };
 

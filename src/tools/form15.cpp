@@ -1,0 +1,63 @@
+#include "tools/form15.h"
+
+#include "core/file_services.h"
+#include "tools/tool_layout.h"
+
+#include <array>
+
+namespace veloxa {
+
+namespace {
+// The trail, in the order it is cleared. The folders are the drive
+// folder's own, whatever the system keeps elsewhere.
+constexpr std::array<const char*, 4> kTrail{
+    "C:\\Windows\\Cookies\\*.*",
+    "C:\\Windows\\Temporary Internet Files\\*.*",
+    "C:\\Windows\\Temp\\*.*",
+    "C:\\Temp\\*.*",
+};
+}  // namespace
+
+Form15::Form15(Form15Services services) : services_(services) {
+  set_title("Clear Internet Trail");
+  // At 8 points the caption wraps into the three lines its label holds.
+  UseToolWindowStyle(*this, 8);
+  set_size_request(TwipsToPixels(2190), TwipsToPixels(1230));
+  move(TwipsToPixels(3720), TwipsToPixels(3090));
+  BuildLayout();
+  Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form15::Command1_Click));
+}
+
+void Form15::BuildLayout() {
+  add(controls_);
+  PlaceWrappedLabel(controls_, Label1, 0, 0, 2175, 615);
+  PlaceControl(controls_, Command1, 0, 720, 2175, 495);
+  set_focus(Command1);
+  controls_.show_all();
+}
+
+// The engine lets go of its cookies and caches first: with its files
+// deleted under it, it would go on sending the cookies it holds.
+void Form15::Command1_Click() {
+  if (clearing_) return;
+  clearing_ = true;
+  // Blocked until the trail is clear, as the deletions themselves would
+  // block it.
+  set_sensitive(false);
+  services_.browsing_data.ClearCookiesAndCaches(sigc::mem_fun(*this, &Form15::EngineCleared));
+}
+
+void Form15::EngineCleared() {
+  // A pattern that fails is skipped; the next one always follows.
+  for (const char* pattern : kTrail) DeleteMatchingFilesOnDriveC(pattern);
+  services_.browsing_data.ReopenCookieStorage();
+  services_.boxes.MsgBox("Your trail is clear.", MsgIcon::None, kAppTitle, this);
+  services_.windows.Unload<Form15>();
+}
+
+bool Form15::on_delete_event(GdkEventAny* event) {
+  if (clearing_) return true;
+  return Form::on_delete_event(event);
+}
+
+}  // namespace veloxa

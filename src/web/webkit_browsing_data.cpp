@@ -1,0 +1,45 @@
+#include "web/browsing_data.h"
+
+#include "core/drive_c.h"
+#include "web/webkit_context.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace veloxa {
+
+namespace {
+
+WebKitWebsiteDataManager* DataManager() {
+  return webkit_web_context_get_website_data_manager(SharedWebContext());
+}
+
+void Cleared(GObject* manager, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<sigc::slot<void()>> done(static_cast<sigc::slot<void()>*>(data));
+  // A failure leaves the files, which the cleaner deletes next anyway.
+  webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr);
+  (*done)();
+}
+
+}  // namespace
+
+void WebKitBrowsingData::ClearCookiesAndCaches(sigc::slot<void()> done) {
+  const auto types = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_COOKIES | WEBKIT_WEBSITE_DATA_DISK_CACHE |
+                                                         WEBKIT_WEBSITE_DATA_MEMORY_CACHE);
+  // A time span of 0 clears everything, however old.
+  webkit_website_data_manager_clear(DataManager(), types, 0, nullptr, &Cleared,
+                                    new sigc::slot<void()>(std::move(done)));
+}
+
+void WebKitBrowsingData::ReopenCookieStorage() {
+  WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(DataManager());
+  const std::filesystem::path file = MapDriveC(kCookiesFile);
+  // The engine opens its storage again only when given a name other than
+  // the one it has: the same file is named once by another spelling, then
+  // by its own.
+  const std::filesystem::path respelt = file.parent_path() / "." / file.filename();
+  webkit_cookie_manager_set_persistent_storage(cookies, respelt.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  webkit_cookie_manager_set_persistent_storage(cookies, file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+}
+
+}  // namespace veloxa
