@@ -4,10 +4,12 @@
 Prints the port it bound (port 0: the system picks a free one) on the first
 line of standard output, then logs every request path, one a line, to the
 log file. Query words change the answer: "attachment" marks the file as one
-to save, "delay=MS" waits before answering.
+to save, "delay=MS" waits before answering, "cookies" answers with a page
+whose title is the request's Cookie header ("none" without one).
 """
 import argparse
 import functools
+import html
 import http.server
 import os
 import ssl
@@ -26,8 +28,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             log.write(self.path + "\n")
         if "delay" in query:
             time.sleep(int(query["delay"][0]) / 1000)
+        if "cookies" in query:
+            self.send_cookies_page()
+            return
         self.attachment = "attachment" in query
         super().do_GET()
+
+    def send_cookies_page(self):
+        title = html.escape(self.headers.get("Cookie", "none"))
+        body = f"<html><head><title>{title}</title></head><body>{title}</body></html>".encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
 
     def end_headers(self):
         if getattr(self, "attachment", False):

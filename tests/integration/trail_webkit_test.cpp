@@ -1,0 +1,187 @@
+// The trail cleaner with the real web engine, against pages served from
+// 127.0.0.1: the cookies a page set are no longer sent once the trail is
+// clear, neither in the running program nor after a restart, and cookies
+// set afterwards are kept on disk again.
+#include "app/program_windows.h"
+#include "browser/form1.h"
+#include "browser/state_files.h"
+#include "core/clock.h"
+#include "core/drive_c.h"
+#include "core/text_file.h"
+#include "fakes/fake_keystrokes.h"
+#include "fakes/fake_message_boxes.h"
+#include "settings/settings.h"
+#include "support/form1_probes.h"
+#include "support/http_server.h"
+#include "support/run_until.h"
+#include "support/temp_dir.h"
+#include "tools/form15.h"
+#include "web/browsing_data.h"
+#include "web/webkit_view.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace veloxa {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Go;
+using test_support::HttpServer;
+using test_support::History;
+using test_support::ReadBytes;
+using test_support::RunUntil;
+using test_support::TempDir;
+using test_support::WriteBytes;
+
+// What the second run, a fresh process of this program over the same drive
+// folder, is told: where to ask, and what it must find.
+constexpr const char* kAskEnv = "VELOXA_TRAIL_ASK";
+constexpr const char* kExpectEnv = "VELOXA_TRAIL_EXPECT";
+constexpr const char* kMarker = "cache-marker-5d1f0b";
+
+std::string SetsCookie(const std::string& cookie) {
+  return "<html><head><title>set</title><script>document.cookie = '" + cookie +
+         "; max-age=3600; path=/';</script></head><body>set</body></html>";
+}
+
+// True when some file under `folder` holds `text`.
+bool AnyFileHolds(const fs::path& folder, const std::string& text) {
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    if (it->is_regular_file(error) && ReadBytes(it->path()).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class TrailWebKitTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch_dir_ = new TempDir("trail-webkit");
+    const fs::path site = scratch_dir_->path() / "site";
+    WriteBytes(site / "before.html", SetsCookie("before=yes"));
+    WriteBytes(site / "after.html", SetsCookie("after=yes"));
+    WriteBytes(site / "cached.html", std::string("<html><head><title>cached</title></head><body>") + kMarker +
+                                         "</body></html>");
+    server_ = new HttpServer(site);
+  }
+
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+    delete scratch_dir_;
+    scratch_dir_ = nullptr;
+  }
+
+  void SetUp() override { DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_}); }
+
+  Form1& Start(const std::string& address) {
+    const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
+    EXPECT_TRUE(written.ok()) << written.error();
+    Form1* form = windows_.Show<Form1>();
+    EXPECT_TRUE(RunUntil([&] { return form->get_mapped() && History(*form).size() == 1; }));
+    return *form;
+  }
+
+  // Loads `address` and waits for it to finish.
+  static void Load(Form1& form, const std::string& address) {
+    const std::size_t loaded = History(form).size();
+    Go(form, address);
+    EXPECT_TRUE(RunUntil([&] { return History(form).size() > loaded; })) << address;
+  }
+
+  // The title of the page at `address`, once it has one.
+  static std::string TitleOf(Form1& form, const std::string& address) {
+    RunUntil([&] { return form.WebBrowser1.LocationURL() == address && form.WebBrowser1.LocationName() != address; });
+    return form.WebBrowser1.LocationName();
+  }
+
+  // The cookies the next request carries, as the server saw them.
+  static std::string CookiesSent(Form1& form) {
+    const std::string address = server_->url("/ask?cookies&n=" + std::to_string(++asked_));
+    Load(form, address);
+    return TitleOf(form, address);
+  }
+
+  // Runs this program again as a fresh process, and returns whether its
+  // request carried exactly `expected`.
+  static bool SecondRunSends(const std::string& expected) {
+    g_setenv(kAskEnv, server_->url("/ask?cookies&n=restart").c_str(), TRUE);
+    g_setenv(kExpectEnv, expected.c_str(), TRUE);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const char* argv[] = {self.c_str(), "--gtest_also_run_disabled_tests",
+                          "--gtest_filter=TrailWebKitTest.DISABLED_SecondRun", nullptr};
+    gint status = -1;
+    GError* error = nullptr;
+    const bool ran = g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr,
+                                  nullptr, nullptr, &status, &error);
+    if (error) ADD_FAILURE() << error->message;
+    g_clear_error(&error);
+    return ran && g_spawn_check_wait_status(status, nullptr);
+  }
+
+  static inline TempDir* scratch_dir_ = nullptr;
+  static inline HttpServer* server_ = nullptr;
+  static inline int asked_ = 0;
+
+  // The windows go before the web view and the services they use.
+  WebKitView web_;
+  GlibClock clock_;
+  FakeMessageBoxes boxes_;
+  FakeKeystrokes keys_;
+  Settings settings_;
+  WebKitBrowsingData browsing_data_;
+  WindowRegistry windows_{[] {}};
+};
+
+TEST_F(TrailWebKitTest, ClearTrailForgetsTheCookiesNowAndAfterARestart) {
+  const fs::path cache = MapDriveC("C:\\Windows\\Temporary Internet Files");
+  Form1& form = Start(server_->url("/before.html"));
+  ASSERT_EQ(CookiesSent(form), "before=yes");
+  Load(form, server_->url("/cached.html"));
+  ASSERT_TRUE(RunUntil([&] { return AnyFileHolds(cache, kMarker); })) << "the engine cached nothing";
+  WriteBytes(cache / "loose.dat", "loose");
+  WriteBytes(cache / "Kept" / "kept.dat", "kept");
+
+  Go(form, "Trail");
+  Form15* trail = windows_.Instance<Form15>();
+  ASSERT_NE(trail, nullptr);
+  trail->Command1.clicked();
+  ASSERT_TRUE(RunUntil([&] { return windows_.Instance<Form15>() == nullptr; }));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, "Your trail is clear.");
+
+  EXPECT_EQ(CookiesSent(form), "none");
+  EXPECT_FALSE(AnyFileHolds(cache, kMarker));
+  EXPECT_FALSE(fs::exists(cache / "loose.dat"));
+  EXPECT_EQ(ReadBytes(cache / "Kept" / "kept.dat"), "kept");
+
+  // A cookie set after the clearing is kept for the next run; the one from
+  // before is not.
+  Load(form, server_->url("/after.html"));
+  ASSERT_EQ(CookiesSent(form), "after=yes");
+  EXPECT_TRUE(SecondRunSends("after=yes"));
+}
+
+// Run only by the test above, as a fresh process.
+TEST_F(TrailWebKitTest, DISABLED_SecondRun) {
+  const char* ask = std::getenv(kAskEnv);
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(TitleOf(Start(ask), ask), std::getenv(kExpectEnv));
+}
+
+}  // namespace
+}  // namespace veloxa
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  gdk_set_allowed_backends("x11");
+  Gtk::Main kit(argc, argv);
+  return RUN_ALL_TESTS();
+}
