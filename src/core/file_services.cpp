@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -133,19 +134,24 @@ Status DeleteOne(int folder, const fs::path& file) {
   return Status::Ok();
 }
 
+struct Entry {
+  ino_t inode;
+  std::string name;
+};
+
 // The names in the open folder that match, folders left out. All are read
 // before any is deleted, so deleting does not disturb the reading.
-Status ListMatching(int folder, const fs::path& path, std::string_view pattern, std::vector<std::string>& names) {
+Status ListMatching(int folder, const fs::path& path, std::string_view pattern, std::vector<Entry>& matching) {
   const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-  DIR* entries = own < 0 ? nullptr : ::fdopendir(own);
-  if (!entries) {
+  DIR* listing = own < 0 ? nullptr : ::fdopendir(own);
+  if (!listing) {
     const int error = errno;
     if (own >= 0) ::close(own);
     return FolderError(path, error);
   }
   for (;;) {
     errno = 0;
-    const dirent* entry = ::readdir(entries);
+    const dirent* entry = ::readdir(listing);
     if (!entry) break;
     const std::string_view name = entry->d_name;
     if (name == "." || name == ".." || !NameMatches(pattern, name)) continue;
@@ -154,29 +160,32 @@ Status ListMatching(int folder, const fs::path& path, std::string_view pattern, 
       struct stat info {};
       is_folder = ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
     }
-    if (!is_folder) names.emplace_back(name);
+    if (!is_folder) matching.push_back({entry->d_ino, std::string(name)});
   }
   const int error = errno;
-  ::closedir(entries);
+  ::closedir(listing);
   if (error != 0) return FolderError(path, error);
   return Status::Ok();
 }
 
 Status DeleteIn(int folder, const fs::path& path, const std::string& part) {
   if (!HasWildcards(part)) return DeleteOne(folder, path / part);
-  std::vector<std::string> names;
-  if (Status listed = ListMatching(folder, path, part, names); !listed) return listed;
-  if (names.empty()) return Status::Error("No file in the folder " + Quoted(path) + " matches \"" + part + "\".");
+  std::vector<Entry> entries;
+  if (Status listed = ListMatching(folder, path, part, entries); !listed) return listed;
+  if (entries.empty()) return Status::Error("No file in the folder " + Quoted(path) + " matches \"" + part + "\".");
+  // In the order of their inodes the disk is visited in one sweep, not at
+  // random: many times faster for a large folder.
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.inode < b.inode; });
 
   std::string first_failure;
   int first_error = 0;
   std::size_t failures = 0;
-  for (const std::string& name : names) {
-    if (::unlinkat(folder, name.c_str(), 0) == 0) continue;
+  for (const Entry& entry : entries) {
+    if (::unlinkat(folder, entry.name.c_str(), 0) == 0) continue;
     // Gone meanwhile, or made a folder meanwhile: nothing to delete.
     if (errno == ENOENT || errno == EISDIR) continue;
     if (failures++ == 0) {
-      first_failure = name;
+      first_failure = entry.name;
       first_error = errno;
     }
   }
