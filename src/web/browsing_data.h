@@ -16,8 +16,8 @@ class BrowsingData {
   // finished, whether or not it managed to; a slot bound to an object that
   // no longer exists by then is not called.
   virtual void ClearCookiesAndCaches(sigc::slot<void()> done) = 0;
-  // Makes the engine open its cookie file again, creating it when missing,
-  // so that cookies set from now on are kept on disk.
+  // Makes the engine open its cookie file again, made afresh for the user
+  // alone when missing, so that cookies set from now on are kept on disk.
   virtual void ReopenCookieStorage() = 0;
 };
 

@@ -34,6 +34,7 @@ void WebKitBrowsingData::ClearCookiesAndCaches(sigc::slot<void()> done) {
 void WebKitBrowsingData::ReopenCookieStorage() {
   WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(DataManager());
   const std::filesystem::path file = MapDriveC(kCookiesFile);
+  CreatePrivateCookieFile();
   // The engine opens its storage again only when given a name other than
   // the one it has: the same file is named once by another spelling, then
   // by its own.

@@ -23,14 +23,13 @@ void CreatePrivateFile(const std::filesystem::path& file) {
 WebKitWebContext* CreateContext() {
   const std::filesystem::path cache = MapDriveC(kCacheFolder);
   const std::filesystem::path data = cache / "Site Data";
-  const std::filesystem::path cookies = MapDriveC(kCookiesFolder);
   const std::filesystem::path cookie_file = MapDriveC(kCookiesFile);
   // The folders hold the user's trail: made here, they are open to the
   // user only, whatever the engine would make of them. The engine does not
   // create the cookie file's folder itself; when that fails the engine still
   // runs, with cookies kept in memory only.
   CreatePrivateFolders(data);
-  if (CreatePrivateFolders(cookies)) CreatePrivateFile(cookie_file);
+  CreatePrivateCookieFile();
 
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-cache-directory", cache.c_str(), "base-data-directory", data.c_str(), nullptr);
@@ -44,6 +43,10 @@ WebKitWebContext* CreateContext() {
 }
 
 }  // namespace
+
+void CreatePrivateCookieFile() {
+  if (CreatePrivateFolders(MapDriveC(kCookiesFolder))) CreatePrivateFile(MapDriveC(kCookiesFile));
+}
 
 WebKitWebContext* SharedWebContext() {
   static WebKitWebContext* const context = CreateContext();

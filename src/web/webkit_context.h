@@ -13,6 +13,10 @@ inline constexpr const char* kCookiesFolder = "C:\\Windows\\Cookies";
 inline constexpr const char* kCacheFolder = "C:\\Windows\\Temporary Internet Files";
 inline constexpr const char* kCookiesFile = "C:\\Windows\\Cookies\\cookies.sqlite";
 
+// Makes the cookie file and its folder, when missing, the user's alone,
+// before the engine makes them as the umask allows.
+void CreatePrivateCookieFile();
+
 // Created on first use from DriveCRoot() and kept for the whole run. The
 // first call must come before any web view exists.
 WebKitWebContext* SharedWebContext();

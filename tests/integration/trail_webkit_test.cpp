@@ -17,6 +17,7 @@
 #include "support/temp_dir.h"
 #include "tools/form15.h"
 #include "web/browsing_data.h"
+#include "web/webkit_context.h"
 #include "web/webkit_view.h"
 
 #include <glib.h>
@@ -166,6 +167,7 @@ TEST_F(TrailWebKitTest, ClearTrailForgetsTheCookiesNowAndAfterARestart) {
   // before is not.
   Load(form, server_->url("/after.html"));
   ASSERT_EQ(CookiesSent(form), "after=yes");
+  EXPECT_EQ(fs::status(MapDriveC(kCookiesFile)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(SecondRunSends("after=yes"));
 }
 
