@@ -173,8 +173,8 @@ Status DeleteIn(int folder, const fs::path& path, const std::string& part) {
   std::vector<Entry> entries;
   if (Status listed = ListMatching(folder, path, part, entries); !listed) return listed;
   if (entries.empty()) return Status::Error("No file in the folder " + Quoted(path) + " matches \"" + part + "\".");
-  // In the order of their inodes the disk is visited in one sweep, not at
-  // random: many times faster for a large folder.
+  // In the order of their inodes, as find and rm go, a large folder's
+  // inode table is walked once instead of at random.
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.inode < b.inode; });
 
   std::string first_failure;
