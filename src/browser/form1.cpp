@@ -4,10 +4,8 @@
 #include "browser/state_files.h"
 #include "core/drive_c.h"
 
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 
-#include <functional>
 #include <initializer_list>
 
 namespace veloxa {
@@ -15,18 +13,6 @@ namespace veloxa {
 namespace {
 constexpr const char* kToolbarFont = "Comic Sans MS";
 constexpr double kToolbarPoints = 8.25;
-
-// The address box has a fixed height in twips; the theme's padding would
-// make it taller than its place.
-void FitToPlace(Gtk::ComboBoxText& combo) {
-  auto css = Gtk::CssProvider::create();
-  css->load_from_data("entry, button { min-height: 0; padding-top: 0; padding-bottom: 0; }");
-  std::function<void(Gtk::Widget&)> style = [&](Gtk::Widget& widget) {
-    widget.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) container->forall(style);
-  };
-  combo.forall(style);
-}
 
 void Fill(Gtk::MenuItem& heading, Gtk::Menu& menu, std::initializer_list<Gtk::MenuItem*> items) {
   for (Gtk::MenuItem* item : items) menu.append(*item);
@@ -75,7 +61,6 @@ void Form1::BuildLayout() {
   Combo1.get_entry()->set_text("http://");
   Combo1.get_entry()->set_activates_default(true);
   Combo1.get_accessible()->set_name("Address");
-  FitToPlace(Combo1);
   Combo1.get_entry()->get_accessible()->set_name("Address");
   WebBrowser1.PlaceIn(controls_, 120, 480, 11775, 7620);
 

@@ -7,7 +7,6 @@
 
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/liststore.h>
-#include <gtkmm/settings.h>
 
 #include <string>
 
@@ -72,15 +71,6 @@ void Form4::BuildLayout() {
   controls_.Put(Command5, 3360, 4560, 975, 375);
   controls_.Put(Command6, 2280, 4560, 975, 375);
 
-  // A click on the track moves the slider by a page, not to the pointer.
-  Gtk::Settings::get_default()->property_gtk_primary_button_warps_slider() = false;
-  Slider1.set_range(5, 30);
-  Slider1.set_increments(1, 5);
-  Slider1.set_digits(0);
-  Slider1.set_round_digits(0);
-  Slider1.set_draw_value(false);
-  Slider1.set_value(5);
-  for (int mark = 5; mark <= 30; ++mark) Slider1.add_mark(mark, Gtk::POS_BOTTOM, "");
   Slider1.get_accessible()->set_name("Reload period");
   controls_.Put(Slider1, 240, 2520, 3375, 375);
 
@@ -146,7 +136,7 @@ void Form4::Command5_Click() {
 void Form4::Command6_Click() { hide(); }
 
 void Form4::Timer1_Timer() {
-  const std::string seconds = std::to_string(static_cast<int>(Slider1.get_value()));
+  const std::string seconds = std::to_string(Slider1.Value());
   if (Text2.get_text() != seconds) Text2.set_text(seconds);
 }
 

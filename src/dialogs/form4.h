@@ -4,6 +4,7 @@
 // page into Text1. Everything it changes lives elsewhere: the home-page
 // file, the main window's reload timer and its address history.
 #include "controls/message_box.h"
+#include "controls/slider.h"
 #include "controls/twips.h"
 #include "core/clock.h"
 #include "core/timer.h"
@@ -14,7 +15,6 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
-#include <gtkmm/scale.h>
 
 namespace veloxa {
 
@@ -31,7 +31,7 @@ class Form4 : public Form {
   explicit Form4(Form4Services services);
 
   Timer Timer1;
-  Gtk::Scale Slider1{Gtk::ORIENTATION_HORIZONTAL};
+  Slider Slider1{5, 30, 1, 5};
   Gtk::Frame Frame3;
   Gtk::Entry Text2;
   Gtk::Label Label3{"Use the reload button to automatically reload the page every few seconds."};

@@ -1,6 +1,9 @@
 // The Preferences menu's bar commands and the full-screen switch.
 #include "form1_fixture.h"
 
+#include "support/layout_probes.h"
+#include "support/user_input.h"
+
 namespace veloxa {
 namespace {
 
@@ -26,9 +29,9 @@ TEST_F(Form1LayoutsTest, FullScreenHidesTheBarsAndMovesOnlyTheWebView) {
   EXPECT_FALSE(f.ProgressBar1.get_visible());
   EXPECT_EQ(web.Top(), 0);
   EXPECT_EQ(web.Height(), 8100);
-  int width = 0, height = 0;
-  web.widget().get_size_request(width, height);
-  EXPECT_EQ(width, TwipsToPixels(11775));
+  test_support::WaitForFrame(f);
+  EXPECT_EQ(test_support::PlaceIn(web.widget(), *web.widget().get_parent()),
+            (test_support::Box{TwipsToPixels(120), 0, TwipsToPixels(11775), TwipsToPixels(8100)}));
 
   f.mnuPrefFullS.activate();
   EXPECT_FALSE(f.mnuPrefFullS.Checked());

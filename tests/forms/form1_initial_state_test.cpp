@@ -3,6 +3,7 @@
 #include "form1_fixture.h"
 
 #include "controls/twips.h"
+#include "support/layout_probes.h"
 
 #include <gtkmm/entry.h>
 
@@ -173,27 +174,34 @@ TEST_F(Form1LayoutTest, TabOrderStartsWithTheWebView) {
   EXPECT_EQ(chain, expected);
 }
 
-TEST_F(Form1LayoutTest, ControlsSitAtTheirTwipPlaces) {
+// Each control where its table puts it and as large as it says, whatever
+// the theme would make of it, with its caption whole.
+TEST_F(Form1LayoutTest, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form1& form = Start();
-  auto* area = form.Combo1.get_parent();
+  Gtk::Widget& area = *form.Combo1.get_parent();
   struct Place {
-    Gtk::Widget* widget;
+    const char* name;
+    Gtk::Widget* control;
     int left, top, width, height;
   };
   const Place places[] = {
-      {&form.Command2, 120, 0, 735, 375},  {&form.Command6, 3480, 0, 735, 375},
-      {&form.Command1, 10080, 0, 735, 375}, {&form.Toggle1, 10920, 0, 855, 375},
-      {&web.widget(), 120, 480, 11775, 7620},
+      {"Command2", &form.Command2, 120, 0, 735, 375},  {"Command3", &form.Command3, 960, 0, 735, 375},
+      {"Command4", &form.Command4, 1800, 0, 735, 375}, {"Command5", &form.Command5, 2640, 0, 735, 375},
+      {"Command6", &form.Command6, 3480, 0, 735, 375}, {"Combo1", &form.Combo1, 4440, 0, 5535, 315},
+      {"Command1", &form.Command1, 10080, 0, 735, 375}, {"Toggle1", &form.Toggle1, 10920, 0, 855, 375},
+      {"WebBrowser1", &web.widget(), 120, 480, 11775, 7620},
+      {"ProgressBar1", &form.ProgressBar1, 7800, 8160, 3915, 225},
   };
   for (const Place& place : places) {
-    int x = -1, y = -1;
-    place.widget->translate_coordinates(*area, 0, 0, x, y);
-    EXPECT_EQ(x, TwipsToPixels(place.left));
-    EXPECT_EQ(y, TwipsToPixels(place.top));
-    int width = 0, height = 0;
-    place.widget->get_size_request(width, height);
-    EXPECT_EQ(width, TwipsToPixels(place.width));
-    EXPECT_EQ(height, TwipsToPixels(place.height));
+    SCOPED_TRACE(place.name);
+    EXPECT_EQ(test_support::PlaceIn(*place.control, area),
+              (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+                                 TwipsToPixels(place.height)}));
+  }
+  for (ToolbarButton* button : {&form.Command2, &form.Command3, &form.Command4, &form.Command5, &form.Command6,
+                                &form.Command1, &form.Toggle1}) {
+    SCOPED_TRACE(button->Caption());
+    EXPECT_TRUE(test_support::CaptionFits(*dynamic_cast<Gtk::Label*>(button->face().get_child())));
   }
 }
 

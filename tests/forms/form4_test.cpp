@@ -1,10 +1,16 @@
 // The Internet Options dialog.
 #include "form1_fixture.h"
 
+#include "support/layout_probes.h"
+#include "support/user_input.h"
+
 #include <gtkmm/entry.h>
 
 namespace veloxa {
 namespace {
+
+using test_support::Click;
+using test_support::PressKey;
 
 class Form4Test : public BrowserTest {
  protected:
@@ -14,7 +20,7 @@ class Form4Test : public BrowserTest {
     return *windows.Instance<Form4>();
   }
   void Slide(Form4& options, int seconds) {
-    options.Slider1.set_value(seconds);
+    options.Slider1.SetValue(seconds);
     clock.Advance(16);
   }
 };
@@ -114,6 +120,101 @@ TEST_F(Form4Test, CloseBoxDestroysAndTheNextOpeningStartsFromTheLayout) {
   EXPECT_EQ(fresh.Text1.get_text(), "http://");
   EXPECT_EQ(fresh.Slider1.get_value(), 5);
   EXPECT_EQ(fresh.Text2.get_text(), "5");
+}
+
+TEST_F(Form4Test, SliderKeysMoveBySmallAndLargeChangesWithinFiveToThirty) {
+  struct Case {
+    const char* key_name;
+    guint key;
+    int from, to;
+  };
+  const Case cases[] = {
+      {"Page Down", GDK_KEY_Page_Down, 5, 10},  {"Page Down", GDK_KEY_Page_Down, 17, 22},
+      {"Page Down", GDK_KEY_Page_Down, 28, 30}, {"Page Up", GDK_KEY_Page_Up, 15, 10},
+      {"Page Up", GDK_KEY_Page_Up, 22, 17},     {"Page Up", GDK_KEY_Page_Up, 7, 5},
+      {"Right", GDK_KEY_Right, 5, 6},           {"Left", GDK_KEY_Left, 20, 19},
+      {"Up", GDK_KEY_Up, 20, 19},               {"Down", GDK_KEY_Down, 20, 21},
+      {"Home", GDK_KEY_Home, 20, 5},            {"End", GDK_KEY_End, 20, 30},
+  };
+  Form1& form = Start();
+  Form4& options = Open(form);
+  options.Slider1.grab_focus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key_name) + " from " + std::to_string(c.from));
+    Slide(options, c.from);
+    PressKey(options, c.key);
+    EXPECT_EQ(options.Slider1.Value(), c.to);
+    clock.Advance(16);
+    EXPECT_EQ(options.Text2.get_text(), std::to_string(c.to));
+  }
+}
+
+TEST_F(Form4Test, AClickOnTheTrackMovesTheSliderByFiveTowardsThePointer) {
+  Form1& form = Start();
+  Form4& options = Open(form);
+  Slide(options, 15);
+  const Gdk::Rectangle track = options.Slider1.get_range_rect();
+  const int y = track.get_y() + track.get_height() / 2;
+  const int right = track.get_x() + track.get_width() - 2;
+  const int left = track.get_x() + 2;
+  // Clicks a few pixels apart, so that none is taken for a double click.
+  const std::pair<int, int> clicks[] = {{right, 20}, {right - 6, 25}, {right, 30},    {right - 6, 30},
+                                        {left, 25},  {left + 6, 20},  {left + 12, 15}};
+  for (auto [x, expected] : clicks) {
+    Click(options.Slider1, x, y);
+    EXPECT_EQ(options.Slider1.Value(), expected);
+  }
+}
+
+// What a user sees of the layout: each control where its table puts it, as
+// large as the table says, with its caption whole.
+TEST_F(Form4Test, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
+  Form1& form = Start();
+  Form4& options = Open(form);
+  struct Place {
+    const char* name;
+    Gtk::Widget* control;
+    int left, top, width, height;
+  };
+  const Place places[] = {
+      {"Slider1", &options.Slider1, 240, 2520, 3375, 375},
+      {"Frame3", &options.Frame3, 120, 1800, 4215, 1335},
+      {"Text2", &options.Text2, 3660, 2520, 435, 285},
+      {"Label3", &options.Label3, 120 + 1200, 1800 + 240, 2775, 495},
+      {"Command5", &options.Command5, 3360, 4560, 975, 375},
+      {"Command6", &options.Command6, 2280, 4560, 975, 375},
+      {"Command4", &options.Command4, 2880, 3960, 1095, 375},
+      {"Text1", &options.Text1, 480, 840, 3495, 285},
+      {"Command3", &options.Command3, 2880, 1200, 1095, 375},
+      {"Command2", &options.Command2, 1680, 1200, 1095, 375},
+      {"Command1", &options.Command1, 480, 1200, 1095, 375},
+      {"Frame1", &options.Frame1, 120, 0, 4215, 1695},
+      {"Label1", &options.Label1, 120 + 840, 240, 3015, 495},
+      {"Frame2", &options.Frame2, 120, 3240, 4215, 1215},
+      {"Label2", &options.Label2, 120 + 1080, 3240 + 240, 3015, 495},
+  };
+  Gtk::Widget& client = *options.Command1.get_parent();
+  EXPECT_EQ(client.get_allocated_width(), TwipsToPixels(4455));
+  EXPECT_EQ(client.get_allocated_height(), TwipsToPixels(4950));
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    EXPECT_EQ(test_support::PlaceIn(*place.control, client),
+              (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+                                 TwipsToPixels(place.height)}));
+  }
+  for (Gtk::Button* button : {&options.Command1, &options.Command2, &options.Command3, &options.Command4,
+                              &options.Command5, &options.Command6}) {
+    SCOPED_TRACE(button->get_label());
+    EXPECT_TRUE(test_support::CaptionFits(*dynamic_cast<Gtk::Label*>(button->get_child())));
+  }
+  for (Gtk::Frame* frame : {&options.Frame1, &options.Frame2, &options.Frame3}) {
+    SCOPED_TRACE(frame->get_label());
+    EXPECT_TRUE(test_support::CaptionFits(*dynamic_cast<Gtk::Label*>(frame->get_label_widget())));
+  }
+  for (Gtk::Label* label : {&options.Label1, &options.Label2, &options.Label3}) {
+    SCOPED_TRACE(label->get_text());
+    EXPECT_TRUE(test_support::CaptionFits(*label));
+  }
 }
 
 }  // namespace
