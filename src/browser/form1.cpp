@@ -38,28 +38,25 @@ Form1::Form1(Form1Services services)
   caption_ = "[Veloxa 5.0] - ";
   set_title(caption_);
   set_icon(AppIcon());
-  // The design size applies when the user restores the window.
-  set_default_size(TwipsToPixels(9480), TwipsToPixels(6510));
-  move(TwipsToPixels(1395), TwipsToPixels(1170));
+  // The design place and size apply when the user restores the window.
+  SetClientArea(client_, {TwipsToPixels(1395), TwipsToPixels(1170), TwipsToPixels(9480), TwipsToPixels(6510)},
+                &menu_bar);
   maximize();
   BuildLayout();
   BuildMenus();
-  SetTabOrder();
+  SetTabOrder(controls_, {&WebBrowser1.widget(), &Combo1, &Command2, &Command3, &Command4, &Command5,
+                          &Command1, &Toggle1, &Command6});
   ConnectHandlers();
 }
 
 Form1::~Form1() { controls_.remove(WebBrowser1.widget()); }
 
 void Form1::BuildLayout() {
-  add(frame_);
-  frame_.pack_start(menu_bar, Gtk::PACK_SHRINK);
-  frame_.pack_start(client_, Gtk::PACK_EXPAND_WIDGET);
   client_.add(controls_);
 
   PlaceButtons();
   controls_.Put(Combo1, 4440, 0, 5535, 315);
   Combo1.get_entry()->set_text("http://");
-  Combo1.get_entry()->set_activates_default(true);
   Combo1.get_accessible()->set_name("Address");
   Combo1.get_entry()->get_accessible()->set_name("Address");
   WebBrowser1.PlaceIn(controls_, 120, 480, 11775, 7620);
@@ -79,7 +76,7 @@ void Form1::BuildLayout() {
   // Label1 and Label4 hold the stored addresses and are never shown.
   Label1.set_no_show_all(true);
   Label4.set_no_show_all(true);
-  frame_.show_all();
+  client_.show_all();
 }
 
 void Form1::BuildMenus() {
@@ -134,15 +131,7 @@ void Form1::PlaceButtons() {
   Command2.SetMaskColor(kColorHighlight);
   Command2.SetShowFlatGrey(true);
 
-  Command1.face().set_can_default(true);
-  set_default(Command1.face());
-}
-
-void Form1::SetTabOrder() {
-  controls_.set_focus_chain({&WebBrowser1.widget(), &Combo1, &Command2.face(), &Command3.face(),
-                             &Command4.face(), &Command5.face(), &Command1.face(), &Toggle1.face(),
-                             &Command6.face()});
-  set_focus(WebBrowser1.widget());
+  SetDefaultButton(Command1.face());
 }
 
 void Form1::ConnectHandlers() {

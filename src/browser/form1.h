@@ -28,7 +28,6 @@
 #include "x11/keystrokes.h"
 
 #include <gtkmm/accelgroup.h>
-#include <gtkmm/box.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
@@ -138,7 +137,6 @@ class Form1 : public Form {
   void BuildLayout();
   void BuildMenus();
   void PlaceButtons();
-  void SetTabOrder();
   void ConnectHandlers();
   void PrintPage();
 
@@ -205,7 +203,6 @@ class Form1 : public Form {
   std::string caption_;
   // The key that chose File > Print by its shortcut, while it is still held.
   std::optional<guint16> print_key_;
-  Gtk::Box frame_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Overlay client_;
   TwipFixed controls_;
   Glib::RefPtr<Gtk::AccelGroup> accelerators_;

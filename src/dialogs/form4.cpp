@@ -35,11 +35,9 @@ void PlaceLabel(TwipFixed& area, Gtk::Label& label, int left, int top, int width
 
 Form4::Form4(Form4Services services) : Timer1(services.clock, kSliderPollMs), services_(services) {
   set_title("Internet Options...");
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
-  set_skip_taskbar_hint(false);
-  set_resizable(false);
-  set_size_request(TwipsToPixels(4455), TwipsToPixels(4950));
-  move(TwipsToPixels(2700), TwipsToPixels(1080));
+  SetBorder(Border::FixedToolWindow);
+  SetClientArea(controls_, {TwipsToPixels(2700), TwipsToPixels(1080), TwipsToPixels(4455),
+                            TwipsToPixels(4950)});
   BuildLayout();
 
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command1_Click));
@@ -52,7 +50,6 @@ Form4::Form4(Form4Services services) : Timer1(services.clock, kSliderPollMs), se
 }
 
 void Form4::BuildLayout() {
-  add(controls_);
   // Frames first: the controls that lie over them are drawn above them.
   PlaceFrame(controls_, Frame1, "Homepage...", 120, 0, 4215, 1695);
   PlaceFrame(controls_, Frame2, "History...", 120, 3240, 4215, 1215);
@@ -79,12 +76,11 @@ void Form4::BuildLayout() {
   Text2.get_accessible()->set_name("Seconds");
   controls_.Put(Text2, 120 + 3540, 1800 + 720, 435, 285);
 
-  Command5.set_can_default(true);
-  set_default(Command5);
-  Text1.set_activates_default(true);
-  controls_.set_focus_chain({&Command1, &Command2, &Command3, &Text1, &Command4, &Command5,
-                             &Command6, &Slider1, &Text2});
-  set_focus(Command1);
+  SetDefaultButton(Command5);
+  SetCancelButton(Command6);
+  // The frames and labels are in the order too; they take no focus.
+  SetTabOrder(controls_, {&Frame1, &Label1, &Command1, &Command2, &Command3, &Text1, &Frame2, &Label2,
+                          &Command4, &Command5, &Command6, &Frame3, &Label3, &Slider1, &Text2});
   controls_.show_all();
 }
 
@@ -99,14 +95,6 @@ void Form4::on_show() {
 void Form4::on_hide() {
   Timer1.SetEnabled(false);
   Form::on_hide();
-}
-
-bool Form4::on_key_press_event(GdkEventKey* event) {
-  if (event->keyval == GDK_KEY_Escape) {
-    Command6_Click();
-    return true;
-  }
-  return Form::on_key_press_event(event);
 }
 
 void Form4::Command1_Click() {

@@ -50,7 +50,6 @@ class Form4 : public Form {
  protected:
   void on_show() override;
   void on_hide() override;
-  bool on_key_press_event(GdkEventKey* event) override;
 
  private:
   void BuildLayout();

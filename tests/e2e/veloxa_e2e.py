@@ -94,13 +94,14 @@ class _Event(ctypes.Union):
     _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def close_window(window):
-    """Asks the window to close as its close box does (WM_DELETE_WINDOW)."""
+def _send_client_message(window, message_type, data, to_root=False):
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(_Event)]
     x11.XFlush.argtypes = [ctypes.c_void_p]
@@ -110,13 +111,56 @@ def close_window(window):
     event = _Event()
     event.client.type = 33  # ClientMessage
     event.client.window = window
-    event.client.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.client.message_type = x11.XInternAtom(display, message_type, 0)
     event.client.format = 32
-    event.client.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    event.client.data[1] = 0  # CurrentTime
-    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    for index, value in enumerate(data):
+        event.client.data[index] = x11.XInternAtom(display, value, 0) if isinstance(value, bytes) else value
+    if to_root:
+        # SubstructureRedirectMask | SubstructureNotifyMask: the window manager's.
+        x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0, (1 << 20) | (1 << 19), ctypes.byref(event))
+    else:
+        x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     x11.XFlush(display)
     x11.XCloseDisplay(display)
+
+
+def close_window(window):
+    """Asks the window to close as its close box does (WM_DELETE_WINDOW)."""
+    _send_client_message(window, b"WM_PROTOCOLS", [b"WM_DELETE_WINDOW", 0])  # 0: CurrentTime
+
+
+def restore_window(window):
+    """Asks the window manager to restore a maximized window, as its
+    title bar's restore button does."""
+    _send_client_message(window, b"_NET_WM_STATE",
+                         [0, b"_NET_WM_STATE_MAXIMIZED_VERT", b"_NET_WM_STATE_MAXIMIZED_HORZ", 1], to_root=True)
+
+
+def start_window_manager():
+    """Openbox on the test's display, running once it has said so on the root window."""
+    openbox = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                    capture_output=True, text=True).stdout,
+             what="the window manager")
+    return openbox
+
+
+def geometry(window):
+    """Where the window lies on the screen, without its frame: x, y, width, height."""
+    info = subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True).stdout
+    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return tuple(int(fields[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+def window_atoms(window, property_name):
+    """The atom names an ATOM-list property of the window holds."""
+    value = subprocess.run(["xprop", "-id", str(window), property_name], capture_output=True, text=True).stdout
+    return [atom.strip() for atom in value.split("=", 1)[1].split(",")] if "=" in value else []
+
+
+def active_window():
+    result = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True)
+    return int(result.stdout) if result.returncode == 0 else None
 
 
 def accessible_app(name="veloxa", timeout=30.0):
@@ -171,6 +215,13 @@ def choose_menu(app, *path):
         time.sleep(0.3)
         parent = name
     return node
+
+
+def extents(node):
+    """The control's place on the screen and its size: x, y, width, height."""
+    import pyatspi
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
 
 
 def screen_center(node):

@@ -4,6 +4,8 @@
 #include "support/layout_probes.h"
 #include "support/user_input.h"
 
+#include <gtkmm/entry.h>
+
 namespace veloxa {
 namespace {
 
@@ -79,6 +81,50 @@ TEST_F(Form1LayoutsTest, StandardReadsTheMarkTheTickLeft) {
   EXPECT_FALSE(f.mnuPrefToolStand.Checked());
   f.mnuPrefToolStand.activate();
   EXPECT_EQ(Buttons(), std::vector<bool>(7, true));
+}
+
+// GTK forgets a default button that is hidden; Go! is the default again
+// whenever it is shown.
+TEST_F(Form1LayoutsTest, EnterInTheAddressBoxPressesGoWheneverGoIsShown) {
+  struct Case {
+    const char* name;
+    void (*choose)(Form1&);
+    bool go_shown;
+  };
+  const Case cases[] = {
+      {"Hide > Toolbar", [](Form1& f) { f.mnuPrefHideTool.activate(); }, false},
+      {"Hide > Toolbar, Show > Toolbar",
+       [](Form1& f) {
+         f.mnuPrefHideTool.activate();
+         f.mnuPrefShowTool.activate();
+       },
+       true},
+      {"Full Screen twice",
+       [](Form1& f) {
+         f.mnuPrefFullS.activate();
+         f.mnuPrefFullS.activate();
+       },
+       true},
+      {"Hide > Address Bar, Show > Address Bar",
+       [](Form1& f) {
+         f.mnuPrefHideAdd.activate();
+         f.mnuPrefShowAdd.activate();
+       },
+       true},
+  };
+  Form1& f = Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.choose(f);
+    web.navigated.clear();
+    f.Combo1.get_entry()->set_text("http://typed/");
+    f.Combo1.get_entry()->grab_focus();
+    test_support::PressKey(f, GDK_KEY_Return);
+    // A button pressed from the keyboard shows itself pressed briefly first.
+    PumpUntil([&] { return !web.navigated.empty(); });
+    EXPECT_EQ(web.navigated, c.go_shown ? std::vector<std::string>{"http://typed/"} : std::vector<std::string>{});
+    f.mnuPrefShowTool.activate();
+  }
 }
 
 }  // namespace

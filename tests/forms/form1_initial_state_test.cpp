@@ -4,7 +4,9 @@
 
 #include "controls/twips.h"
 #include "support/layout_probes.h"
+#include "support/user_input.h"
 
+#include <gdkmm/window.h>
 #include <gtkmm/entry.h>
 
 #include <vector>
@@ -163,15 +165,22 @@ TEST_F(Form1LayoutTest, ToolbarButtonsHaveCaptionTipAndBoldToolbarFont) {
   EXPECT_EQ(form.Command3.MaskColor(), kColorButtonFace);
 }
 
-TEST_F(Form1LayoutTest, TabOrderStartsWithTheWebView) {
+TEST_F(Form1LayoutTest, TabVisitsEveryButtonInTheWindowsOrder) {
   Form1& form = Start();
-  auto* area = form.Combo1.get_parent();
-  ASSERT_NE(area, nullptr);
-  std::vector<Gtk::Widget*> chain = dynamic_cast<Gtk::Container*>(area)->get_focus_chain();
-  std::vector<Gtk::Widget*> expected{&web.widget(),         &form.Combo1,          &form.Command2.face(),
-                                     &form.Command3.face(), &form.Command4.face(), &form.Command5.face(),
-                                     &form.Command1.face(), &form.Toggle1.face(),  &form.Command6.face()};
-  EXPECT_EQ(chain, expected);
+  ASSERT_EQ(test_support::FocusedControl(form), &web.widget());
+  // The page hands the focus on by itself; from the address box the
+  // window's own order goes round to the page again.
+  form.Combo1.get_entry()->grab_focus();
+  const std::vector<Gtk::Widget*> order{&form.Command2.face(), &form.Command3.face(), &form.Command4.face(),
+                                        &form.Command5.face(), &form.Command1.face(), &form.Toggle1.face(),
+                                        &form.Command6.face(), &web.widget()};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    test_support::PressKey(form, GDK_KEY_Tab);
+    EXPECT_EQ(test_support::FocusedControl(form), order[i]) << "after " << i + 1 << " Tab presses";
+  }
+  form.Combo1.get_entry()->grab_focus();
+  test_support::PressKey(form, GDK_KEY_ISO_Left_Tab, Gdk::SHIFT_MASK);
+  EXPECT_EQ(test_support::FocusedControl(form), &web.widget());
 }
 
 // Each control where its table puts it and as large as it says, whatever
@@ -203,6 +212,22 @@ TEST_F(Form1LayoutTest, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
     SCOPED_TRACE(button->Caption());
     EXPECT_TRUE(test_support::CaptionFits(*dynamic_cast<Gtk::Label*>(button->face().get_child())));
   }
+}
+
+// With no window manager to maximize it, the window opens as it is
+// restored: its client area, below the menu bar, at its design place.
+TEST_F(Form1LayoutTest, ClientAreaBelowTheMenuBarHasTheDesignPlaceAndSize) {
+  Form1& form = Start();
+  test_support::WaitForFrame(form);
+  Gtk::Widget& client = *form.Combo1.get_parent()->get_parent();
+  int left = 0, top = 0, x = 0, y = 0;
+  form.get_window()->get_origin(left, top);
+  client.translate_coordinates(form, 0, 0, x, y);
+  EXPECT_EQ((test_support::Box{left + x, top + y, client.get_allocated_width(), client.get_allocated_height()}),
+            (test_support::Box{TwipsToPixels(1395), TwipsToPixels(1170), TwipsToPixels(9480), TwipsToPixels(6510)}));
+  int menu_x = -1, menu_y = -1;
+  form.menu_bar.translate_coordinates(form, 0, 0, menu_x, menu_y);
+  EXPECT_EQ(menu_y + form.menu_bar.get_allocated_height(), y);
 }
 
 TEST_F(Form1LayoutTest, RestoringToTheDesignSizeMovesNothingAndKeepsTheStatusBarDocked) {

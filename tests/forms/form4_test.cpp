@@ -10,6 +10,7 @@ namespace veloxa {
 namespace {
 
 using test_support::Click;
+using test_support::FocusedControl;
 using test_support::PressKey;
 
 class Form4Test : public BrowserTest {
@@ -55,6 +56,28 @@ TEST_F(Form4Test, OkWritesTheHomePageAndSetsTheReloadInterval) {
   EXPECT_EQ(form.Label1.get_text(), "http://home/ 30");
 }
 
+TEST_F(Form4Test, EnterPressesOkFromTheBoxAndFromTheSlider) {
+  Form1& form = Start();
+  Form4& options = Open(form);
+  options.Text1.set_text("http://typed/");
+  options.Text1.grab_focus();
+  PressKey(options, GDK_KEY_Return);
+  // A button pressed from the keyboard shows itself pressed briefly first.
+  PumpUntil([&] { return !options.get_visible(); });
+  EXPECT_FALSE(options.get_visible());
+  EXPECT_EQ(ReadBytes(HomePageFile()), "http://typed/\r\n");
+
+  Open(form);
+  options.Text1.set_text("http://slid/");
+  Slide(options, 12);
+  options.Slider1.grab_focus();
+  PressKey(options, GDK_KEY_Return);
+  PumpUntil([&] { return !options.get_visible(); });
+  EXPECT_FALSE(options.get_visible());
+  EXPECT_EQ(ReadBytes(HomePageFile()), "http://slid/\r\n");
+  EXPECT_EQ(form.Timer2.Interval(), 12000);
+}
+
 TEST_F(Form4Test, OkWithAnEmptyHomePageWritesAnEmptyLine) {
   Form1& form = Start();
   Form4& options = Open(form);
@@ -73,11 +96,7 @@ TEST_F(Form4Test, CancelAndEscapeWriteNothingAndKeepTheEdit) {
   EXPECT_EQ(ReadBytes(HomePageFile()), "http://stored/\r\n");
   EXPECT_EQ(Open(form).Text1.get_text(), "http://edited/");
 
-  GdkEventKey escape{};
-  escape.type = GDK_KEY_PRESS;
-  escape.window = options.get_window()->gobj();
-  escape.keyval = GDK_KEY_Escape;
-  options.event(reinterpret_cast<GdkEvent*>(&escape));
+  PressKey(options, GDK_KEY_Escape);
   EXPECT_FALSE(options.get_visible());
   EXPECT_EQ(form.Timer2.Interval(), 0);
 }
@@ -120,6 +139,23 @@ TEST_F(Form4Test, CloseBoxDestroysAndTheNextOpeningStartsFromTheLayout) {
   EXPECT_EQ(fresh.Text1.get_text(), "http://");
   EXPECT_EQ(fresh.Slider1.get_value(), 5);
   EXPECT_EQ(fresh.Text2.get_text(), "5");
+}
+
+TEST_F(Form4Test, TabVisitsTheControlsInTheirOrderFromUseCurrent) {
+  Form1& form = Start();
+  Form4& options = Open(form);
+  const std::vector<Gtk::Widget*> order{&options.Command1, &options.Command2, &options.Command3,
+                                        &options.Text1,    &options.Command4, &options.Command5,
+                                        &options.Command6, &options.Slider1,  &options.Command1};
+  ASSERT_EQ(FocusedControl(options), order.front());
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    PressKey(options, GDK_KEY_Tab);
+    EXPECT_EQ(FocusedControl(options), order[i]) << "after " << i << " Tab presses";
+  }
+  // Each opening starts again at the first control.
+  PressKey(options, GDK_KEY_Tab);
+  options.Command6.clicked();
+  EXPECT_EQ(FocusedControl(Open(form)), &options.Command1);
 }
 
 TEST_F(Form4Test, SliderKeysMoveBySmallAndLargeChangesWithinFiveToThirty) {

@@ -1,0 +1,114 @@
+#include "registry/form.h"
+
+#include <gdkmm/window.h>
+#include <gtkmm/entry.h>
+
+#include <functional>
+
+namespace veloxa {
+
+void Form::SetClientArea(Gtk::Widget& client, const Gdk::Rectangle& place, Gtk::MenuBar* menu_bar) {
+  client_ = &client;
+  menu_bar_ = menu_bar;
+  place_ = place;
+  has_place_ = true;
+  if (menu_bar) layout_.pack_start(*menu_bar, Gtk::PACK_SHRINK);
+  layout_.pack_start(client, Gtk::PACK_EXPAND_WIDGET);
+  add(layout_);
+  layout_.show();
+}
+
+void Form::SetBorder(Border border) {
+  border_ = border;
+  if (border == Border::FixedToolWindow) {
+    set_resizable(false);
+    // The window type window managers draw with a close box alone; the
+    // Motif hints set at realize say the same to those that read them.
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_TOOLBAR);
+  }
+}
+
+void Form::SetTabOrder(Gtk::Container& container, const std::vector<Gtk::Widget*>& controls) {
+  tab_order_.clear();
+  for (Gtk::Widget* control : controls) {
+    Gtk::Widget* child = control;
+    while (child && child->get_parent() != &container) child = child->get_parent();
+    if (!child) {
+      g_critical("Form::SetTabOrder: a control is not inside its container");
+      continue;
+    }
+    tab_order_.push_back(child);
+  }
+  container.set_focus_chain(tab_order_);
+}
+
+void Form::SetDefaultButton(Gtk::Widget& button) {
+  default_button_ = &button;
+  button.set_can_default(true);
+  set_default(button);
+  button.signal_map().connect(sigc::mem_fun(*this, &Form::RestoreDefault));
+}
+
+void Form::SetCancelButton(Gtk::Button& button) { cancel_button_ = &button; }
+
+void Form::on_realize() {
+  if (has_place_) {
+    int menu_height = 0;
+    if (menu_bar_ && menu_bar_->get_visible()) {
+      int minimum = 0;
+      menu_bar_->get_preferred_height(minimum, menu_height);
+    }
+    // A window the user cannot resize is as large as its client area asks.
+    if (get_resizable())
+      set_default_size(place_.get_width(), place_.get_height() + menu_height);
+    else
+      client_->set_size_request(place_.get_width(), place_.get_height());
+    // Static gravity places the window itself rather than its frame, so
+    // the client area lies where the layout says whatever the frame is.
+    set_gravity(Gdk::GRAVITY_STATIC);
+    move(place_.get_x(), place_.get_y() - menu_height);
+  }
+  Gtk::Window::on_realize();
+  if (border_ == Border::FixedToolWindow) {
+    get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
+    get_window()->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
+  }
+  // Enter in a single-line text box clicks the default button.
+  if (default_button_) {
+    std::function<void(Gtk::Widget&)> activate = [&](Gtk::Widget& widget) {
+      if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget)) entry->set_activates_default(true);
+      if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) container->forall(activate);
+    };
+    activate(layout_);
+  }
+}
+
+void Form::on_show() {
+  Gtk::Window::on_show();
+  FocusFirstControl();
+  // A window manager may keep the keyboard in the window the user worked
+  // in last; a window that opens asks for it.
+  present();
+}
+
+bool Form::on_key_press_event(GdkEventKey* event) {
+  const bool plain = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0;
+  if (event->keyval == GDK_KEY_Escape && plain && cancel_button_ && cancel_button_->get_is_drawable() &&
+      cancel_button_->is_sensitive()) {
+    cancel_button_->clicked();
+    return true;
+  }
+  return Gtk::Window::on_key_press_event(event);
+}
+
+void Form::FocusFirstControl() {
+  if (tab_order_.empty()) return;
+  unset_focus();
+  for (Gtk::Widget* control : tab_order_) {
+    if (control->child_focus(Gtk::DIR_TAB_FORWARD)) return;
+  }
+}
+
+void Form::RestoreDefault() { set_default(*default_button_); }
+
+}  // namespace veloxa

@@ -1,0 +1,65 @@
+"""Under a window manager, as on a desktop: the main window restored has its
+client area, below the menu bar, at its design place and size; Internet
+Options opens at its place with the keyboard and offers a close box alone."""
+import subprocess
+import sys
+import unittest
+
+from veloxa_e2e import (accessible_app, active_window, choose_menu, extents, find_accessible,
+                        find_window, geometry, has_state, restore_window, start_veloxa, start_window_manager,
+                        wait_for, window_atoms)
+
+
+def pixels(twips):
+    return round(twips / 15)  # the test display has 96 dots to the inch
+
+
+def menu_bar(app):
+    import pyatspi
+    return pyatspi.findDescendant(app, lambda node: node is not None and node.getRoleName() == "menu bar")
+
+
+class WindowRulesTest(unittest.TestCase):
+    binary = None
+
+    def setUp(self):
+        openbox = start_window_manager()
+        self.addCleanup(openbox.wait)
+        self.addCleanup(openbox.terminate)
+        self.veloxa = start_veloxa(self.binary)
+        self.addCleanup(self.veloxa.kill)
+        self.window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
+        self.app = accessible_app()
+
+    def test_restored_main_window_has_its_client_area_below_the_menu_bar_at_the_design_place(self):
+        wait_for(lambda: "_NET_WM_STATE_MAXIMIZED_HORZ" in window_atoms(self.window, "_NET_WM_STATE"),
+                 what="the main window maximized")
+        restore_window(self.window)
+        wait_for(lambda: geometry(self.window)[2] < 1000, what="the restored window")
+        x, y, width, height = geometry(self.window)
+        _, bar_y, _, bar_height = extents(menu_bar(self.app))
+        self.assertEqual(bar_y, y)
+        self.assertEqual((x, y + bar_height, width, height - bar_height),
+                         (pixels(1395), pixels(1170), pixels(9480), pixels(6510)))
+
+    def test_internet_options_opens_at_its_place_with_the_keyboard_and_a_close_box_alone(self):
+        choose_menu(self.app, "Preferences", "Internet Options")
+        options = wait_for(lambda: find_window("Internet Options..."), what="Internet Options")[0]
+        self.assertEqual(geometry(options), (pixels(2700), pixels(1080), pixels(4455), pixels(4950)))
+        actions = window_atoms(options, "_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        self.assertNotIn("_NET_WM_ACTION_MINIMIZE", actions)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE", actions)
+        self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
+
+        wait_for(lambda: active_window() == options, timeout=5, what="Internet Options active")
+        use_current = find_accessible(self.app, "push button", "Use Current")
+        wait_for(lambda: has_state(use_current, "STATE_FOCUSED"), timeout=5, what="Use Current focused")
+        # Esc is the dialog's: its Cancel hides it.
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        wait_for(lambda: not find_window("Internet Options..."), timeout=5, what="Internet Options hidden")
+
+
+if __name__ == "__main__":
+    WindowRulesTest.binary = sys.argv.pop(1)
+    unittest.main()
