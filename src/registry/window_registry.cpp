@@ -2,6 +2,8 @@
 
 #include <glibmm/main.h>
 
+#include <algorithm>
+
 namespace veloxa {
 
 namespace {
@@ -15,10 +17,12 @@ void Destroy(std::unique_ptr<Form>& window) {
 }
 }  // namespace
 
+// The last window made goes first, the main window last: a side window
+// may still point into the windows made before it, never into later ones.
 WindowRegistry::~WindowRegistry() {
   reaper_.disconnect();
   for (auto& window : dying_) Destroy(window);
-  for (auto& [key, slot] : slots_) Destroy(slot.instance);
+  for (auto key = made_.rbegin(); key != made_.rend(); ++key) Destroy(slots_[*key].instance);
 }
 
 Form* WindowRegistry::Instance(WindowKey key) const {
@@ -32,6 +36,7 @@ Form* WindowRegistry::Load(WindowKey key) {
   Slot& slot = it->second;
   if (!slot.instance) {
     slot.instance = slot.make();
+    made_.push_back(key);
     slot.instance->signal_delete_event().connect([this, key](GdkEventAny*) { return CloseBox(key); });
     slot.instance->Form_Load();
   }
@@ -49,6 +54,7 @@ void WindowRegistry::Unload(WindowKey key) {
   if (it == slots_.end() || !it->second.instance) return;
   it->second.instance->hide();
   dying_.push_back(std::move(it->second.instance));
+  made_.erase(std::find(made_.begin(), made_.end(), key));
   if (!reaper_.connected()) {
     reaper_ = Glib::signal_idle().connect([this] {
       for (auto& window : dying_) Destroy(window);

@@ -88,6 +88,8 @@ class WindowRegistry {
   Quit quit_;
   bool ended_ = false;
   std::map<WindowKey, Slot> slots_;
+  // The windows that exist, in the order they were made.
+  std::vector<WindowKey> made_;
   std::vector<std::unique_ptr<Form>> dying_;
   sigc::connection reaper_;
 };

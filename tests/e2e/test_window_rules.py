@@ -1,11 +1,13 @@
 """Under a window manager, as on a desktop: the main window restored has its
 client area, below the menu bar, at its design place and size; Internet
-Options opens at its place with the keyboard and offers a close box alone."""
+Options opens at its place with the keyboard, offers a close box alone, and
+the program exits without a critical after it has been shown."""
 import subprocess
 import sys
+import tempfile
 import unittest
 
-from veloxa_e2e import (accessible_app, active_window, choose_menu, extents, find_accessible,
+from veloxa_e2e import (accessible_app, active_window, choose_menu, close_window, extents, find_accessible,
                         find_window, geometry, has_state, restore_window, start_veloxa, start_window_manager,
                         wait_for, window_atoms)
 
@@ -26,7 +28,9 @@ class WindowRulesTest(unittest.TestCase):
         openbox = start_window_manager()
         self.addCleanup(openbox.wait)
         self.addCleanup(openbox.terminate)
-        self.veloxa = start_veloxa(self.binary)
+        self.errors = tempfile.TemporaryFile()
+        self.addCleanup(self.errors.close)
+        self.veloxa = start_veloxa(self.binary, stderr=self.errors)
         self.addCleanup(self.veloxa.kill)
         self.window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
         self.app = accessible_app()
@@ -58,6 +62,16 @@ class WindowRulesTest(unittest.TestCase):
         # Esc is the dialog's: its Cancel hides it.
         subprocess.run(["xdotool", "key", "Escape"], check=True)
         wait_for(lambda: not find_window("Internet Options..."), timeout=5, what="Internet Options hidden")
+
+    def test_exit_after_internet_options_was_shown_prints_no_critical(self):
+        choose_menu(self.app, "Preferences", "Internet Options")
+        wait_for(lambda: find_window("Internet Options..."), what="Internet Options")
+        # An assistive tool reads the dialog's controls, as a screen reader does.
+        wait_for(lambda: find_accessible(self.app, "push button", "Use Current"), what="the dialog's controls")
+        close_window(self.window)
+        self.assertEqual(self.veloxa.wait(timeout=30), 0)
+        self.errors.seek(0)
+        self.assertNotIn(b"CRITICAL", self.errors.read())
 
 
 if __name__ == "__main__":
