@@ -39,14 +39,13 @@ Form13::Form13(Form13Services services) : services_(services) {
   set_title("File Utilities");
   // The forms package's captions are 8.25 points.
   UseToolWindowStyle(*this, 8.25);
-  set_size_request(TwipsToPixels(4665), TwipsToPixels(2745));
-  move(TwipsToPixels(2700), TwipsToPixels(2280));
+  SetBorder(Border::FixedToolWindow);
+  SetClientArea(form_, {TwipsToPixels(2700), TwipsToPixels(2280), TwipsToPixels(4665), TwipsToPixels(2745)});
   BuildLayout();
   ConnectHandlers();
 }
 
 void Form13::BuildLayout() {
-  add(form_);
   StyleMultiPage(MultiPage1);
   // 15 twips wider and higher than the window: its right and bottom edges
   // are cut off.

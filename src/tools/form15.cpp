@@ -22,14 +22,13 @@ Form15::Form15(Form15Services services) : services_(services) {
   set_title("Clear Internet Trail");
   // At 8 points the caption wraps into the three lines its label holds.
   UseToolWindowStyle(*this, 8);
-  set_size_request(TwipsToPixels(2190), TwipsToPixels(1230));
-  move(TwipsToPixels(3720), TwipsToPixels(3090));
+  SetBorder(Border::FixedToolWindow);
+  SetClientArea(controls_, {TwipsToPixels(3720), TwipsToPixels(3090), TwipsToPixels(2190), TwipsToPixels(1230)});
   BuildLayout();
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form15::Command1_Click));
 }
 
 void Form15::BuildLayout() {
-  add(controls_);
   PlaceWrappedLabel(controls_, Label1, 0, 0, 2175, 615);
   PlaceControl(controls_, Command1, 0, 720, 2175, 495);
   set_focus(Command1);

@@ -17,23 +17,13 @@ Glib::RefPtr<Gtk::CssProvider> Style(const char* css) {
 void AddStyle(Gtk::Widget& widget, const Glib::RefPtr<Gtk::CssProvider>& style) {
   widget.get_style_context()->add_provider(style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
-
-// Asks the window manager for a close box and no minimize or maximize box.
-void KeepOnlyTheCloseBox(Gtk::Window* window) {
-  window->get_window()->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
-}
 }  // namespace
 
 void UseToolWindowStyle(Gtk::Window& window, double points) {
   std::ostringstream css;
   css.imbue(std::locale::classic());
   css << "window { font-family: \"Liberation Sans\"; font-size: " << points << "pt; }";
-  window.set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
   window.set_skip_taskbar_hint(true);
-  window.set_resizable(false);
-  // The window is placed by its client area's corner, not its frame's.
-  window.set_gravity(Gdk::GRAVITY_STATIC);
-  window.signal_realize().connect(sigc::bind(sigc::ptr_fun(&KeepOnlyTheCloseBox), &window));
   AddStyle(window, Style(css.str().c_str()));
 }
 

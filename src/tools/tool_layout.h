@@ -1,8 +1,8 @@
 #pragma once
-// The look the file tools share: a fixed tool window that stays out of the
-// taskbar, placed by its client area, with a close box only; captions in
-// Liberation Sans (Arial's metrics); controls that take exactly their twip
-// size (the theme's minimum sizes and paddings taken off).
+// The look the file tools share, beside the border and placement every
+// window takes from Form: no taskbar entry; captions in Liberation Sans
+// (Arial's metrics); controls that take exactly their twip size (the
+// theme's minimum sizes and paddings taken off).
 #include "controls/twips.h"
 
 #include <gtkmm/label.h>
