@@ -2,6 +2,8 @@
 
 #include "browser/form1.h"
 #include "dialogs/form4.h"
+#include "online/form6.h"
+#include "online/form7.h"
 #include "tools/form13.h"
 #include "tools/form15.h"
 
@@ -19,6 +21,10 @@ void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
   windows.Define<Form15>([s, &windows] {
     return std::make_unique<Form15>(Form15Services{s.boxes, windows, s.browsing_data});
   });
+  windows.Define<Form6>([s, &windows] {
+    return std::make_unique<Form6>(Form6Services{s.clock, s.boxes, s.keys, windows});
+  });
+  windows.Define<Form7>([s, &windows] { return std::make_unique<Form7>(Form7Services{s.boxes, s.keys, windows}); });
 }
 
 }  // namespace veloxa

@@ -2,6 +2,7 @@
 
 #include "browser/module2.h"
 #include "core/address.h"
+#include "online/form6.h"
 #include "tools/form13.h"
 #include "tools/form15.h"
 
@@ -14,7 +15,6 @@ namespace veloxa {
 
 // The side windows that Go! opens by keyword. Those the program does not
 // define yet open nothing.
-class Form6;
 class Form10;
 class Form11;
 

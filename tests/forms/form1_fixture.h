@@ -12,6 +12,7 @@
 #include "fakes/fake_keystrokes.h"
 #include "fakes/fake_message_boxes.h"
 #include "fakes/fake_web_view.h"
+#include "online/form6.h"
 #include "support/form1_probes.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
@@ -30,7 +31,6 @@ namespace veloxa {
 // Side windows the tests let plain windows stand in for.
 class Form2;
 class Form5;
-class Form6;
 class Form9;
 class Form10;
 class Form11;

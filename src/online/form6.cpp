@@ -1,0 +1,147 @@
+#include "online/form6.h"
+
+#include "browser/form1.h"
+#include "dialogs/form4.h"
+#include "online/aol_client.h"
+#include "online/form7.h"
+
+#include <gtkmm/entry.h>
+
+namespace veloxa {
+
+// The About box and its credits window, hidden while this window exists.
+class Form2;
+class Form3;
+
+namespace {
+constexpr int kClientLeft = 5145, kClientTop = 1170, kClientWidth = 3495, kClientHeight = 1335;
+}  // namespace
+
+Form6::Form6(Form6Services services)
+    : Timer1(services.clock, 2000),
+      Timer2(services.clock, 2000),
+      Timer3(services.clock, 1000),
+      services_(services) {
+  set_title("Options for Aol 4.0");
+  set_resizable(false);
+  set_skip_taskbar_hint(false);
+  BuildLayout();
+
+  Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form6::Command1_Click));
+  Command2.signal_clicked().connect(sigc::mem_fun(*this, &Form6::Command2_Click));
+  Command3.signal_clicked().connect(sigc::mem_fun(*this, &Form6::Command3_Click));
+  mnuFileExit.signal_activate().connect(sigc::mem_fun(*this, &Form6::mnuFileExit_Click));
+  Timer1.signal_timer.connect(sigc::mem_fun(*this, &Form6::Timer1_Timer));
+  Timer2.signal_timer.connect(sigc::mem_fun(*this, &Form6::Timer2_Timer));
+  Timer3.signal_timer.connect(sigc::mem_fun(*this, &Form6::Timer3_Timer));
+}
+
+void Form6::BuildLayout() {
+  file_menu_.append(mnuFileExit);
+  mnuFile.set_submenu(file_menu_);
+  menu_bar.append(mnuFile);
+  layout_.pack_start(menu_bar, Gtk::PACK_SHRINK);
+  layout_.pack_start(controls_, Gtk::PACK_EXPAND_WIDGET);
+  add(layout_);
+
+  // The buttons belong to the window and lie over the frames.
+  Frame1.set_label("IM");
+  Frame2.set_label("Mail");
+  controls_.Put(Frame1, 0, 0, 1695, 1335);
+  controls_.Put(Frame2, 1800, 0, 1695, 1335);
+  controls_.Put(Command1, 240, 480, 495, 495);
+  controls_.Put(Command2, 960, 480, 495, 495);
+  controls_.Put(Command3, 2040, 480, 1215, 495);
+  controls_.set_size_request(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+  controls_.set_focus_chain({&Frame1, &Frame2, &Command1, &Command2, &Command3});
+  layout_.show_all();
+}
+
+void Form6::on_realize() {
+  // The client area, not the frame or the menu bar, lies at the window's
+  // place.
+  int minimum = 0, menu_height = 0;
+  menu_bar.get_preferred_height(minimum, menu_height);
+  set_gravity(Gdk::GRAVITY_STATIC);
+  move(TwipsToPixels(kClientLeft), TwipsToPixels(kClientTop) - menu_height);
+  Form::on_realize();
+  get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
+  get_window()->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
+}
+
+void Form6::on_show() {
+  Form::on_show();
+  Command1.grab_focus();
+  // A window manager may keep the keyboard in the window the user worked
+  // in last; a window that opens asks for it.
+  present();
+}
+
+void Form6::Form_Load() {
+  services_.keys.MakeTopmost(*this);
+  WindowRegistry& windows = services_.windows;
+  for (WindowKey hidden : {KeyOf<Form1>(), KeyOf<Form2>(), KeyOf<Form3>(), KeyOf<Form4>()}) {
+    if (Form* window = windows.Instance(hidden)) window->hide();
+  }
+  if (Form1* browser = windows.Instance<Form1>()) browser->WebBrowser1.Stop();
+}
+
+void Form6::Form_Unload() {
+  // Steps still pending would otherwise tick until the window is gone.
+  Timer1.SetEnabled(false);
+  Timer2.SetEnabled(false);
+  Timer3.SetEnabled(false);
+  if (Form1* browser = services_.windows.Show<Form1>()) browser->Combo1.get_entry()->set_text("Aol Options");
+}
+
+void Form6::Command1_Click() { SwitchInstantMessages("$IM_OFF"); }
+
+void Form6::Command2_Click() { SwitchInstantMessages("$IM_ON"); }
+
+void Form6::Command3_Click() {
+  services_.windows.Show<Form7>();
+  hide();
+}
+
+void Form6::mnuFileExit_Click() { close(); }
+
+// Writes an instant message to the service's switch word and sends it; the
+// timers close the window it leaves and give the keyboard back. A click
+// while a run is under way types its keys at once. Timer1 keeps its count
+// when it is enabled again, so a click in the first two seconds adds no
+// step; a later click starts a second chain of steps beside the first.
+void Form6::SwitchInstantMessages(const std::string& word) {
+  if (!ActivateClient(services_.keys, services_.boxes, *this)) return;
+  for (const std::string& keys : {std::string("{ENTER}"), std::string("X"), std::string("^(i)"), word,
+                                  std::string("{TAB}"), std::string("In process..."), std::string("^({ENTER})")}) {
+    if (!Send(keys)) return;
+  }
+  Timer1.SetEnabled(true);
+}
+
+void Form6::Timer1_Timer() {
+  if (Send("{ENTER}")) Timer2.SetEnabled(true);
+  Timer1.SetEnabled(false);
+}
+
+void Form6::Timer2_Timer() {
+  if (Send("^({F4})")) Timer3.SetEnabled(true);
+  Timer2.SetEnabled(false);
+}
+
+// The keyboard comes back through the activation service: a window
+// manager may refuse a focus request that no user input caused. While
+// Write Mail stands in its place the window stays hidden.
+void Form6::Timer3_Timer() {
+  if (get_visible()) services_.keys.ActivateWindowByTitle(get_title());
+  Timer3.SetEnabled(false);
+}
+
+// A step whose keys cannot be typed ends the run: the later steps would
+// land in whatever window is left in front.
+bool Form6::Send(const std::string& keys) {
+  return SendToClient(services_.keys, services_.boxes, *this, keys,
+                      "The instant-message switch stopped: not all of its keys were typed.");
+}
+
+}  // namespace veloxa

@@ -1,0 +1,230 @@
+// Write Mail: its focus order and keys, the mail typed into the client,
+// the texts escaped to arrive as written, failures, Back and the close box.
+#include "online_fixture.h"
+
+#include "core/key_string.h"
+
+#include <X11/keysym.h>
+
+namespace veloxa {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+Calls Mail(const std::string& to, const std::string& subject, const std::string& message) {
+  return {kActivateClient, "{ENTER}", "X", "^(m) (wait)", to, "{TAB 2}", subject, "{TAB}", message, "^({ENTER})"};
+}
+
+class Form7Test : public OnlineTest {
+ protected:
+  Form7& Open() {
+    remote_ = &OpenRemote(Start());
+    return WriteMail(*remote_);
+  }
+  void Fill(Form7& mail, const std::string& to, const std::string& subject, const std::string& message) {
+    mail.Text1.SetText(to);
+    mail.Text2.set_text(subject);
+    mail.Text3.SetText(message);
+  }
+  static std::vector<std::string> Texts(Form7& mail) {
+    return {mail.Text1.Text(), mail.Text2.get_text(), mail.Text3.Text()};
+  }
+
+  Form6* remote_ = nullptr;
+};
+
+TEST_F(Form7Test, OpensInTheRemotesPlaceWithTheFocusInTo) {
+  Form7& mail = Open();
+  EXPECT_TRUE(mail.get_visible());
+  EXPECT_FALSE(remote_->get_visible());
+  EXPECT_EQ(mail.get_title(), "Write Mail");
+  EXPECT_EQ(mail.get_focus(), &mail.Text1.view());
+  EXPECT_EQ(keys.made_topmost, 2);
+  EXPECT_EQ(Texts(mail), (std::vector<std::string>{"", "", ""}));
+  EXPECT_TRUE(keys.calls.empty());
+}
+
+TEST_F(Form7Test, TabGoesToSubjectMessageSendAndBackAndTypesNoTab) {
+  Form7& mail = Open();
+  // Tab leaves a button only in the window that has the keyboard.
+  PumpUntil([&] { return mail.is_active(); });
+  ASSERT_TRUE(mail.is_active());
+  const std::vector<Gtk::Widget*> order = {&mail.Text2, &mail.Text3.view(), &mail.Command1, &mail.Command2,
+                                           &mail.Text1.view()};
+  for (Gtk::Widget* next : order) {
+    Press(mail, GDK_KEY_Tab);
+    EXPECT_EQ(mail.get_focus(), next);
+  }
+  EXPECT_EQ(Texts(mail), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(Form7Test, EnterInAnyBoxSendsAndCtrlEnterBreaksTheLine) {
+  Form7& mail = Open();
+  for (Gtk::Widget* box : {static_cast<Gtk::Widget*>(&mail.Text1.view()), static_cast<Gtk::Widget*>(&mail.Text2),
+                           static_cast<Gtk::Widget*>(&mail.Text3.view())}) {
+    SCOPED_TRACE(box == &mail.Text2 ? "Subject" : "a multi-line box");
+    keys.calls.clear();
+    Fill(mail, "to", "subject", "message");
+    box->grab_focus();
+    Press(mail, GDK_KEY_Return);
+    PumpUntil([&] { return !keys.calls.empty(); });
+    EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
+  }
+  keys.calls.clear();
+  for (MultiLineBox* box : {&mail.Text1, &mail.Text3}) {
+    box->SetText("one");
+    box->view().grab_focus();
+    box->view().get_buffer()->place_cursor(box->view().get_buffer()->end());
+    Press(mail, GDK_KEY_Return, GDK_CONTROL_MASK);
+    EXPECT_EQ(box->Text(), "one\n");
+  }
+  EXPECT_TRUE(keys.calls.empty());
+}
+
+TEST_F(Form7Test, SendTypesTheMailThenEmptiesTheBoxesAndStaysOpen) {
+  Form7& mail = Open();
+  Fill(mail, "friend@example.org", "Hello", "Line one\nLine two");
+  mail.Command1.clicked();
+  EXPECT_EQ(keys.calls, Mail("friend@example.org", "Hello", "Line one\nLine two"));
+  EXPECT_EQ(Texts(mail), (std::vector<std::string>{"", "", ""}));
+  EXPECT_TRUE(mail.get_visible());
+  EXPECT_TRUE(boxes.shown.empty());
+
+  keys.calls.clear();
+  mail.Command1.clicked();
+  EXPECT_EQ(keys.calls, Mail("", "", ""));
+  EXPECT_EQ(Texts(mail), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(Form7Test, TheTextsArriveAsWritten) {
+  const char* texts[] = {
+      "50% off (today) {really} a+b ~x^y [z]",
+      "+^%~(){}[]",
+      "{ENTER}{TAB 2}^(m)",
+      "two\nlines",
+      "tab\there",
+      "Grüße, 5 €",
+  };
+  Form7& mail = Open();
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    keys.calls.clear();
+    Fill(mail, text, text, text);
+    mail.Command1.clicked();
+    ASSERT_EQ(keys.calls.size(), 10u);
+    std::vector<KeyAction> expected;
+    for (const char* c = text; *c;) {
+      if (*c == '\n') {
+        expected.push_back(KeyAction::Key(XK_Return));
+      } else if (*c == '\t') {
+        expected.push_back(KeyAction::Key(XK_Tab));
+      } else {
+        gunichar u = g_utf8_get_char(c);
+        expected.push_back(KeyAction::Char(u));
+      }
+      c = g_utf8_next_char(c);
+    }
+    for (std::size_t call : {4u, 6u, 8u}) {
+      ParsedKeyString parsed = ParseKeyString(keys.calls[call]);
+      ASSERT_FALSE(parsed.error) << keys.calls[call] << ": " << parsed.error->Message();
+      EXPECT_EQ(parsed.actions, expected) << keys.calls[call];
+    }
+  }
+}
+
+TEST_F(Form7Test, WithoutTheClientWindowNothingIsSentAndTheTextsStay) {
+  Form7& mail = Open();
+  Fill(mail, "to", "subject", "message");
+  keys.window_exists = false;
+  mail.Command1.clicked();
+  EXPECT_EQ(keys.calls, Calls{kActivateClient});
+  EXPECT_EQ(Texts(mail), (std::vector<std::string>{"to", "subject", "message"}));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "The America Online window is not open.");
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+  EXPECT_EQ(boxes.shown[0].title, "Veloxa 5.0");
+  EXPECT_TRUE(mail.get_visible());
+}
+
+TEST_F(Form7Test, KeysThatAreNotTakenStopTheMailAndKeepTheTexts) {
+  struct Case {
+    const char* name;
+    std::string failing;  // the call that fails, as recorded
+    std::size_t made;
+    std::string message;  // the Message box's text
+  };
+  const Case cases[] = {
+      {"the client does not answer Ctrl+M", "^(m) (wait)", 4, "message"},
+      {"the To text is not taken", "to", 5, "message"},
+      {"a Tab is not taken", "{TAB}", 8, "message"},
+      {"the Message holds what no key types", "bell\a", 9, "bell\a"},
+      {"Ctrl+Enter is not taken", "^({ENTER})", 10, "message"},
+  };
+  Form7& mail = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keys.calls.clear();
+    boxes.shown.clear();
+    keys.answer = [&](const std::string& sent, bool wait) {
+      ParsedKeyString parsed = ParseKeyString(sent);
+      if (parsed.error) return Status::Error(parsed.error->Message());
+      return (wait ? sent + " (wait)" : sent) == c.failing ? Status::Error("No answer.") : Status::Ok();
+    };
+    Fill(mail, "to", "subject", c.message);
+    mail.Command1.clicked();
+    EXPECT_EQ(keys.calls.size(), c.made);
+    EXPECT_EQ(Texts(mail), (std::vector<std::string>{"to", "subject", c.message}));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("The mail was not sent"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(mail.get_visible());
+  }
+}
+
+TEST_F(Form7Test, BackKeepsTheTextsAndTheCloseBoxDiscardsThem) {
+  Form7& mail = Open();
+  Fill(mail, "to", "subject", "message");
+  mail.Command2.clicked();
+  EXPECT_FALSE(mail.get_visible());
+  EXPECT_TRUE(remote_->get_visible());
+  EXPECT_EQ(remote_->get_focus(), &remote_->Command1);
+
+  Form7& again = WriteMail(*remote_);
+  EXPECT_EQ(&again, &mail);
+  EXPECT_EQ(Texts(again), (std::vector<std::string>{"to", "subject", "message"}));
+  again.Text2.grab_focus();
+  Press(again, GDK_KEY_Return);
+  PumpUntil([&] { return !keys.calls.empty(); });
+  EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
+
+  Fill(again, "to", "subject", "message");
+  CloseBox(again);
+  Pump();
+  EXPECT_EQ(windows.Instance<Form7>(), nullptr);
+  EXPECT_TRUE(remote_->get_visible());
+  EXPECT_EQ(Texts(WriteMail(*remote_)), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(Form7Test, WhileSendWaitsASecondSendIsNoMailAndTheCloseBoxWaitsForTheEnd) {
+  Form7& mail = Open();
+  Fill(mail, "to", "subject", "message");
+  keys.answer = [&](const std::string& sent, bool wait) {
+    if (wait) {
+      mail.Command1.clicked();
+      CloseBox(mail);
+      Pump();
+      EXPECT_EQ(windows.Instance<Form7>(), &mail);
+    }
+    (void)sent;
+    return Status::Ok();
+  };
+  mail.Command1.clicked();
+  EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
+  EXPECT_EQ(Texts(mail), (std::vector<std::string>{"", "", ""}));
+  Pump();
+  EXPECT_EQ(windows.Instance<Form7>(), nullptr);
+  EXPECT_TRUE(remote_->get_visible());
+}
+
+}  // namespace
+}  // namespace veloxa
