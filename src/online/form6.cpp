@@ -13,18 +13,17 @@ namespace veloxa {
 class Form2;
 class Form3;
 
-namespace {
-constexpr int kClientLeft = 5145, kClientTop = 1170, kClientWidth = 3495, kClientHeight = 1335;
-}  // namespace
-
 Form6::Form6(Form6Services services)
     : Timer1(services.clock, 2000),
       Timer2(services.clock, 2000),
       Timer3(services.clock, 1000),
       services_(services) {
   set_title("Options for Aol 4.0");
-  set_resizable(false);
-  set_skip_taskbar_hint(false);
+  SetBorder(Border::FixedToolWindow);
+  // Taskbars leave toolbar windows out; the remote keeps its entry.
+  set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
+  SetClientArea(controls_, {TwipsToPixels(5145), TwipsToPixels(1170), TwipsToPixels(3495), TwipsToPixels(1335)},
+                &menu_bar);
   BuildLayout();
 
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form6::Command1_Click));
@@ -40,9 +39,7 @@ void Form6::BuildLayout() {
   file_menu_.append(mnuFileExit);
   mnuFile.set_submenu(file_menu_);
   menu_bar.append(mnuFile);
-  layout_.pack_start(menu_bar, Gtk::PACK_SHRINK);
-  layout_.pack_start(controls_, Gtk::PACK_EXPAND_WIDGET);
-  add(layout_);
+  menu_bar.show_all();
 
   // The buttons belong to the window and lie over the frames.
   Frame1.set_label("IM");
@@ -52,29 +49,9 @@ void Form6::BuildLayout() {
   controls_.Put(Command1, 240, 480, 495, 495);
   controls_.Put(Command2, 960, 480, 495, 495);
   controls_.Put(Command3, 2040, 480, 1215, 495);
-  controls_.set_size_request(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
-  controls_.set_focus_chain({&Frame1, &Frame2, &Command1, &Command2, &Command3});
-  layout_.show_all();
-}
-
-void Form6::on_realize() {
-  // The client area, not the frame or the menu bar, lies at the window's
-  // place.
-  int minimum = 0, menu_height = 0;
-  menu_bar.get_preferred_height(minimum, menu_height);
-  set_gravity(Gdk::GRAVITY_STATIC);
-  move(TwipsToPixels(kClientLeft), TwipsToPixels(kClientTop) - menu_height);
-  Form::on_realize();
-  get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
-  get_window()->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
-}
-
-void Form6::on_show() {
-  Form::on_show();
-  Command1.grab_focus();
-  // A window manager may keep the keyboard in the window the user worked
-  // in last; a window that opens asks for it.
-  present();
+  // The frames are in the order too; they take no focus.
+  SetTabOrder(controls_, {&Frame1, &Frame2, &Command1, &Command2, &Command3});
+  controls_.show_all();
 }
 
 void Form6::Form_Load() {

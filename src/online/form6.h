@@ -11,7 +11,6 @@
 #include "registry/window_registry.h"
 #include "x11/keystrokes.h"
 
-#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/menu.h>
@@ -49,10 +48,6 @@ class Form6 : public Form {
   Timer Timer2;
   Timer Timer3;
 
- protected:
-  void on_realize() override;
-  void on_show() override;
-
  private:
   void BuildLayout();
   void Command1_Click();
@@ -66,7 +61,6 @@ class Form6 : public Form {
   bool Send(const std::string& keys);
 
   Form6Services services_;
-  Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Menu file_menu_;
   TwipFixed controls_;
 };

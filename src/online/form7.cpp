@@ -4,23 +4,36 @@
 #include "online/aol_client.h"
 #include "online/form6.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace veloxa {
 
 namespace {
-constexpr int kClientLeft = 2700, kClientTop = 1890, kClientWidth = 4950, kClientHeight = 3885;
 constexpr const char* kNotSent = "The mail was not sent; its texts are kept.";
 
+int PixelsToTwips(int pixels) { return static_cast<int>(std::lround(pixels * 1440.0 / ScreenDpi())); }
+
+// The labels are sized to their text: at least their size in the layout,
+// more where the font here sets the caption wider.
 void PlaceLabel(TwipFixed& area, Gtk::Label& label, int left, int top, int width, int height) {
   label.set_xalign(0.0f);
   label.set_yalign(0.0f);
   area.Put(label, left, top, width, height);
+  label.show();
+  int minimum = 0, text_width = 0, text_height = 0;
+  label.get_preferred_width(minimum, text_width);
+  label.get_preferred_height(minimum, text_height);
+  area.Place(label, left, top, std::max(width, PixelsToTwips(text_width)), std::max(height, PixelsToTwips(text_height)));
 }
 }  // namespace
 
 Form7::Form7(Form7Services services) : services_(services) {
   set_title("Write Mail");
-  set_resizable(false);
-  set_skip_taskbar_hint(false);
+  SetBorder(Border::FixedToolWindow);
+  // Taskbars leave toolbar windows out; Write Mail keeps its entry.
+  set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
+  SetClientArea(controls_, {TwipsToPixels(2700), TwipsToPixels(1890), TwipsToPixels(4950), TwipsToPixels(3885)});
   BuildLayout();
 
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form7::Command1_Click));
@@ -28,7 +41,6 @@ Form7::Form7(Form7Services services) : services_(services) {
 }
 
 void Form7::BuildLayout() {
-  add(controls_);
   PlaceLabel(controls_, Label1, 0, 0, 240, 195);
   controls_.Put(Text1, 0, 240, 1815, 495);
   PlaceLabel(controls_, Label2, 1920, 0, 585, 195);
@@ -37,33 +49,13 @@ void Form7::BuildLayout() {
   controls_.Put(Text3, 0, 1080, 4935, 2295);
   controls_.Put(Command1, 3720, 3480, 1215, 375);
   controls_.Put(Command2, 120, 3480, 975, 375);
-  controls_.set_size_request(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
   Text1.view().get_accessible()->set_name("To");
   Text2.get_accessible()->set_name("Subject");
   Text3.view().get_accessible()->set_name("Message");
 
-  Command1.set_can_default(true);
-  set_default(Command1);
-  Text2.set_activates_default(true);
-  controls_.set_focus_chain({&Text1, &Text2, &Text3, &Command1, &Command2});
+  SetDefaultButton(Command1);
+  SetTabOrder(controls_, {&Text1, &Text2, &Text3, &Command1, &Command2});
   controls_.show_all();
-}
-
-void Form7::on_realize() {
-  set_gravity(Gdk::GRAVITY_STATIC);
-  move(TwipsToPixels(kClientLeft), TwipsToPixels(kClientTop));
-  Form::on_realize();
-  get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
-  get_window()->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
-}
-
-void Form7::on_show() {
-  Form::on_show();
-  set_default(Command1);
-  Text1.view().grab_focus();
-  // A window manager may keep the keyboard in the window the user worked
-  // in last; a window that opens asks for it.
-  present();
 }
 
 bool Form7::on_delete_event(GdkEventAny* event) {

@@ -40,8 +40,6 @@ class Form7 : public Form {
   Gtk::Button Command2{"Back <---"};
 
  protected:
-  void on_realize() override;
-  void on_show() override;
   bool on_delete_event(GdkEventAny* event) override;
 
  private:

@@ -1,11 +1,19 @@
 #include "online/multi_line_box.h"
 
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/scrollbar.h>
 #include <gtkmm/window.h>
 
 namespace veloxa {
 
 MultiLineBox::MultiLineBox() {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+  // The scroll bar is part of the box, always there, and fits a box two
+  // lines high: the theme's slider is taller than that.
+  set_overlay_scrolling(false);
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data("slider { min-height: 8px; }");
+  get_vscrollbar()->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   set_shadow_type(Gtk::SHADOW_IN);
   view_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   view_.set_accepts_tab(false);

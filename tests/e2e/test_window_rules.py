@@ -1,15 +1,17 @@
 """Under a window manager, as on a desktop: the main window restored has its
 client area, below the menu bar, at its design place and size; Internet
 Options opens at its place with the keyboard, offers a close box alone, and
-the program exits without a critical after it has been shown."""
+the program exits without a critical after it has been shown; the on-line
+service remote and Write Mail open at their places with the keyboard, above
+the others and listed in the taskbar."""
 import subprocess
 import sys
 import tempfile
 import unittest
 
 from veloxa_e2e import (accessible_app, active_window, choose_menu, close_window, extents, find_accessible,
-                        find_window, geometry, has_state, restore_window, start_veloxa, start_window_manager,
-                        wait_for, window_atoms)
+                        find_window, geometry, has_state, restore_window, screen_center, start_veloxa,
+                        start_window_manager, wait_for, window_atoms)
 
 
 def pixels(twips):
@@ -62,6 +64,47 @@ class WindowRulesTest(unittest.TestCase):
         # Esc is the dialog's: its Cancel hides it.
         subprocess.run(["xdotool", "key", "Escape"], check=True)
         wait_for(lambda: not find_window("Internet Options..."), timeout=5, what="Internet Options hidden")
+
+    def test_the_remote_and_write_mail_open_at_their_places_with_the_keyboard_and_a_taskbar_entry(self):
+        address_box = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")
+        x, y = screen_center(address_box)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", "Options"], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        remote = wait_for(lambda: find_window("Options for Aol 4.0"), what="the remote")[0]
+        wait_for(lambda: not find_window("[Veloxa 5.0] - "), timeout=5, what="the main window hidden")
+        # Its client area, below the menu bar, at its place.
+        frame = wait_for(lambda: find_accessible(self.app, "frame", "Options for Aol 4.0"), what="the remote's frame")
+        _, bar_y, _, bar_height = extents(menu_bar(frame))
+        x, y, width, height = geometry(remote)
+        self.assertEqual(bar_y, y)
+        self.assertEqual((x, y + bar_height, width, height - bar_height),
+                         (pixels(5145), pixels(1170), pixels(3495), pixels(1335)))
+        off = find_accessible(self.app, "push button", "Off")
+        wait_for(lambda: active_window() == remote and has_state(off, "STATE_FOCUSED"), timeout=5,
+                 what="Off focused in the active remote")
+        self.assert_fixed_above_and_in_the_taskbar(remote)
+
+        subprocess.run(["xdotool", "key", "Tab", "Tab", "space"], check=True)
+        mail = wait_for(lambda: find_window("Write Mail"), what="Write Mail")[0]
+        self.assertEqual(geometry(mail), (pixels(2700), pixels(1890), pixels(4950), pixels(3885)))
+        to = find_accessible(self.app, "text", "To")
+        wait_for(lambda: active_window() == mail and has_state(to, "STATE_FOCUSED"), timeout=5,
+                 what="To focused in the active Write Mail")
+        self.assert_fixed_above_and_in_the_taskbar(mail)
+
+    def assert_fixed_above_and_in_the_taskbar(self, window):
+        # A normal window, so that taskbars list it; fixed in size, with a
+        # close box. Openbox still offers to minimize a normal window.
+        self.assertEqual(window_atoms(window, "_NET_WM_WINDOW_TYPE"), ["_NET_WM_WINDOW_TYPE_NORMAL"])
+        wait_for(lambda: "_NET_WM_STATE_ABOVE" in window_atoms(window, "_NET_WM_STATE"), timeout=5,
+                 what="the window kept above")
+        self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", window_atoms(window, "_NET_WM_STATE"))
+        actions = window_atoms(window, "_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", actions)
+        self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
 
     def test_exit_after_internet_options_was_shown_prints_no_critical(self):
         choose_menu(self.app, "Preferences", "Internet Options")

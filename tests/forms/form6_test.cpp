@@ -54,6 +54,28 @@ TEST_F(Form6Test, TheKeywordsOpenTheRemoteInThePlaceOfEveryOtherWindow) {
   }
 }
 
+TEST_F(Form6Test, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
+  Form6& remote = OpenRemote(Start());
+  test_support::WaitForFrame(remote);
+  ExpectPlaces(*remote.Command1.get_parent(), 3495, 1335,
+               {{"Frame1", &remote.Frame1, 0, 0, 1695, 1335},
+                {"Frame2", &remote.Frame2, 1800, 0, 1695, 1335},
+                {"Command1", &remote.Command1, 240, 480, 495, 495},
+                {"Command2", &remote.Command2, 960, 480, 495, 495},
+                {"Command3", &remote.Command3, 2040, 480, 1215, 495}});
+  ExpectCaptionsFit({CaptionOf(remote.Command1), CaptionOf(remote.Command2), CaptionOf(remote.Command3),
+                     dynamic_cast<Gtk::Label*>(remote.Frame1.get_label_widget()),
+                     dynamic_cast<Gtk::Label*>(remote.Frame2.get_label_widget())});
+}
+
+TEST_F(Form6Test, TabGoesFromOffToOnToWriteMailAndRoundAgain) {
+  Form6& remote = OpenRemote(Start());
+  for (Gtk::Widget* next : {&remote.Command2, &remote.Command3, &remote.Command1}) {
+    PressKey(remote, GDK_KEY_Tab);
+    EXPECT_EQ(FocusedControl(remote), next);
+  }
+}
+
 TEST_F(Form6Test, OffAndOnTypeTheirScriptThenThreeStepsAtTwoFourAndFiveSeconds) {
   Form1& form = Start();
   for (auto [button, word] : {std::pair{&Form6::Command1, "$IM_OFF"}, {&Form6::Command2, "$IM_ON"}}) {

@@ -4,6 +4,8 @@
 
 #include "core/key_string.h"
 
+#include <gtkmm/scrollbar.h>
+
 #include <X11/keysym.h>
 
 namespace veloxa {
@@ -44,16 +46,40 @@ TEST_F(Form7Test, OpensInTheRemotesPlaceWithTheFocusInTo) {
   EXPECT_TRUE(keys.calls.empty());
 }
 
+TEST_F(Form7Test, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
+  Form7& mail = Open();
+  test_support::WaitForFrame(mail);
+  Gtk::Widget& client = *mail.Command1.get_parent();
+  // The labels are sized to their text: at their place, and at least as
+  // large as the layout says.
+  for (auto [label, left, top, width, height] : {std::tuple{&mail.Label1, 0, 0, 240, 195},
+                                                 {&mail.Label2, 1920, 0, 585, 195},
+                                                 {&mail.Label3, 0, 840, 690, 195}}) {
+    SCOPED_TRACE(label->get_text());
+    const test_support::Box place = test_support::PlaceIn(*label, client);
+    EXPECT_EQ(place.x, TwipsToPixels(left));
+    EXPECT_EQ(place.y, TwipsToPixels(top));
+    EXPECT_GE(place.width, TwipsToPixels(width));
+    EXPECT_GE(place.height, TwipsToPixels(height));
+  }
+  ExpectPlaces(client, 4950, 3885,
+               {{"Text1", &mail.Text1, 0, 240, 1815, 495},
+                {"Text2", &mail.Text2, 1920, 240, 2895, 285},
+                {"Text3", &mail.Text3, 0, 1080, 4935, 2295},
+                {"Command1", &mail.Command1, 3720, 3480, 1215, 375},
+                {"Command2", &mail.Command2, 120, 3480, 975, 375}});
+  ExpectCaptionsFit({&mail.Label1, &mail.Label2, &mail.Label3, CaptionOf(mail.Command1), CaptionOf(mail.Command2)});
+  EXPECT_TRUE(mail.Text1.get_vscrollbar()->get_mapped());
+  EXPECT_TRUE(mail.Text3.get_vscrollbar()->get_mapped());
+}
+
 TEST_F(Form7Test, TabGoesToSubjectMessageSendAndBackAndTypesNoTab) {
   Form7& mail = Open();
-  // Tab leaves a button only in the window that has the keyboard.
-  PumpUntil([&] { return mail.is_active(); });
-  ASSERT_TRUE(mail.is_active());
   const std::vector<Gtk::Widget*> order = {&mail.Text2, &mail.Text3.view(), &mail.Command1, &mail.Command2,
                                            &mail.Text1.view()};
   for (Gtk::Widget* next : order) {
-    Press(mail, GDK_KEY_Tab);
-    EXPECT_EQ(mail.get_focus(), next);
+    PressKey(mail, GDK_KEY_Tab);
+    EXPECT_EQ(FocusedControl(mail), next);
   }
   EXPECT_EQ(Texts(mail), (std::vector<std::string>{"", "", ""}));
 }
@@ -66,7 +92,7 @@ TEST_F(Form7Test, EnterInAnyBoxSendsAndCtrlEnterBreaksTheLine) {
     keys.calls.clear();
     Fill(mail, "to", "subject", "message");
     box->grab_focus();
-    Press(mail, GDK_KEY_Return);
+    PressKey(mail, GDK_KEY_Return);
     PumpUntil([&] { return !keys.calls.empty(); });
     EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
   }
@@ -75,7 +101,7 @@ TEST_F(Form7Test, EnterInAnyBoxSendsAndCtrlEnterBreaksTheLine) {
     box->SetText("one");
     box->view().grab_focus();
     box->view().get_buffer()->place_cursor(box->view().get_buffer()->end());
-    Press(mail, GDK_KEY_Return, GDK_CONTROL_MASK);
+    PressKey(mail, GDK_KEY_Return, Gdk::CONTROL_MASK);
     EXPECT_EQ(box->Text(), "one\n");
   }
   EXPECT_TRUE(keys.calls.empty());
@@ -193,7 +219,7 @@ TEST_F(Form7Test, BackKeepsTheTextsAndTheCloseBoxDiscardsThem) {
   EXPECT_EQ(&again, &mail);
   EXPECT_EQ(Texts(again), (std::vector<std::string>{"to", "subject", "message"}));
   again.Text2.grab_focus();
-  Press(again, GDK_KEY_Return);
+  PressKey(again, GDK_KEY_Return);
   PumpUntil([&] { return !keys.calls.empty(); });
   EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
 

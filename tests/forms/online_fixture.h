@@ -4,6 +4,8 @@
 #include "form1_fixture.h"
 #include "online/form6.h"
 #include "online/form7.h"
+#include "support/layout_probes.h"
+#include "support/user_input.h"
 
 #include <gtkmm/entry.h>
 
@@ -12,6 +14,9 @@ namespace veloxa {
 // How the recorded calls show the two activations.
 inline constexpr const char* kActivateClient = "activate America  Online";
 inline constexpr const char* kActivateRemote = "activate Options for Aol 4.0";
+
+using test_support::FocusedControl;
+using test_support::PressKey;
 
 class OnlineTest : public BrowserTest {
  protected:
@@ -40,34 +45,35 @@ class OnlineTest : public BrowserTest {
     return {keys.calls.begin() + static_cast<std::ptrdiff_t>(before), keys.calls.end()};
   }
 
+  // Each control where the window's table puts it, as large as the table
+  // says, in the window's client area.
+  struct Place {
+    const char* name;
+    Gtk::Widget* control;
+    int left, top, width, height;
+  };
+  static void ExpectPlaces(Gtk::Widget& client, int width, int height, const std::vector<Place>& places) {
+    EXPECT_EQ(client.get_allocated_width(), TwipsToPixels(width));
+    EXPECT_EQ(client.get_allocated_height(), TwipsToPixels(height));
+    for (const Place& place : places) {
+      SCOPED_TRACE(place.name);
+      EXPECT_EQ(test_support::PlaceIn(*place.control, client),
+                (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+                                   TwipsToPixels(place.height)}));
+    }
+  }
+  static void ExpectCaptionsFit(const std::vector<Gtk::Label*>& captions) {
+    for (Gtk::Label* caption : captions) {
+      SCOPED_TRACE(caption->get_text());
+      EXPECT_TRUE(test_support::CaptionFits(*caption));
+    }
+  }
+  static Gtk::Label* CaptionOf(Gtk::Button& button) { return dynamic_cast<Gtk::Label*>(button.get_child()); }
+
   // The title bar's close box.
   static void CloseBox(Gtk::Window& window) {
     GdkEventAny close{GDK_DELETE, window.get_window()->gobj(), TRUE};
     window.event(reinterpret_cast<GdkEvent*>(&close));
-  }
-
-  // A key pressed and let go while `window` has the keyboard: the focused
-  // control sees it first, then the window's bindings (Tab, Enter).
-  static void Press(Gtk::Window& window, guint keyval, GdkModifierType state = GdkModifierType(0)) {
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
-      event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-      event->key.send_event = TRUE;
-      event->key.time = GDK_CURRENT_TIME;
-      event->key.keyval = keyval;
-      event->key.state = state;
-      GdkKeymapKey* keys = nullptr;
-      gint count = 0;
-      if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(window.get_display()->gobj()), keyval, &keys,
-                                            &count) && count > 0) {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      }
-      g_free(keys);
-      gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(window.get_display()->gobj())));
-      gtk_main_do_event(event);
-      gdk_event_free(event);
-    }
-    Pump();
   }
 };
 

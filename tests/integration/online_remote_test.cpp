@@ -4,6 +4,7 @@
 #include "app/program_windows.h"
 #include "browser/form1.h"
 #include "core/clock.h"
+#include "fakes/fake_browsing_data.h"
 #include "fakes/fake_message_boxes.h"
 #include "fakes/fake_web_view.h"
 #include "online/form6.h"
@@ -62,7 +63,7 @@ std::vector<std::string> TypedText(const std::string& text) {
 class RemoteTest : public testing::Test {
  protected:
   void SetUp() override {
-    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_});
+    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_});
     browser_ = windows_.Show<Form1>();
     ASSERT_TRUE(test_support::RunUntil([&] { return browser_->get_mapped(); }));
   }
@@ -96,6 +97,7 @@ class RemoteTest : public testing::Test {
   FakeMessageBoxes boxes_;
   X11Keystrokes keys_;
   Settings settings_;
+  FakeBrowsingData browsing_data_;
   WindowRegistry windows_{[] {}};
   Form1* browser_ = nullptr;
 };
