@@ -234,14 +234,13 @@ TEST_F(Form7Test, BackKeepsTheTextsAndTheCloseBoxDiscardsThem) {
 TEST_F(Form7Test, WhileSendWaitsASecondSendIsNoMailAndTheCloseBoxWaitsForTheEnd) {
   Form7& mail = Open();
   Fill(mail, "to", "subject", "message");
-  keys.answer = [&](const std::string& sent, bool wait) {
+  keys.answer = [&](const std::string&, bool wait) {
     if (wait) {
       mail.Command1.clicked();
       CloseBox(mail);
       Pump();
       EXPECT_EQ(windows.Instance<Form7>(), &mail);
     }
-    (void)sent;
     return Status::Ok();
   };
   mail.Command1.clicked();
