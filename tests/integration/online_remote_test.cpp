@@ -124,7 +124,8 @@ TEST_F(RemoteTest, AMailWithSpecialCharactersAndTwoLinesArrivesAsWritten) {
   Form6& remote = OpenRemote();
   remote.Command3.clicked();
   Form7& mail = *windows_.Instance<Form7>();
-  ASSERT_TRUE(test_support::RunUntil([&] { return mail.get_mapped(); }));
+  // The user fills in the mail where the keyboard is.
+  ASSERT_TRUE(test_support::RunUntil([&] { return mail.get_mapped() && FocusIsIn(x_, XidOf(mail)); }));
   const std::string to = "a+b@example.org", subject = "50% off (today) {really} a+b ~x^y [z]",
                     message = "First line: 100% [sure]\nSecond {line} ~ (c) Grüße";
   mail.Text1.SetText(to);
