@@ -1,7 +1,12 @@
 #include "app/program_windows.h"
 
+#include "about/form2.h"
+#include "about/form3.h"
 #include "browser/form1.h"
+#include "dialogs/form11.h"
 #include "dialogs/form4.h"
+#include "dialogs/form5.h"
+#include "dialogs/form9.h"
 #include "online/form6.h"
 #include "online/form7.h"
 #include "tools/form13.h"
@@ -25,6 +30,17 @@ void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
     return std::make_unique<Form6>(Form6Services{s.clock, s.boxes, s.keys, windows});
   });
   windows.Define<Form7>([s, &windows] { return std::make_unique<Form7>(Form7Services{s.boxes, s.keys, windows}); });
+  windows.Define<Form5>([&windows] { return std::make_unique<Form5>(Form5Services{windows}); });
+  windows.Define<Form9>([s, &windows] {
+    return std::make_unique<Form9>(Form9Services{s.keys, windows, s.settings});
+  });
+  windows.Define<Form11>([s, &windows] {
+    return std::make_unique<Form11>(Form11Services{s.boxes, windows, s.settings});
+  });
+  windows.Define<Form2>([s, &windows] {
+    return std::make_unique<Form2>(Form2Services{s.boxes, windows, s.settings});
+  });
+  windows.Define<Form3>([] { return std::make_unique<Form3>(); });
 }
 
 }  // namespace veloxa

@@ -1,5 +1,6 @@
 #include "browser/form1.h"
 
+#include "about/form2.h"
 #include "dialogs/form4.h"
 
 namespace veloxa {
@@ -7,7 +8,6 @@ namespace veloxa {
 // The side windows these menus open. Those the program does not define yet
 // open nothing.
 class form14;
-class Form2;
 
 namespace {
 constexpr const char* kUsingText =
@@ -39,6 +39,6 @@ void Form1::mnuPrefInternet_Click() { windows().Show<Form4>(); }
 
 void Form1::mnuHelpUsing_Click() { services_.boxes.MsgBox(kUsingText, MsgIcon::None, "Help", this); }
 
-void Form1::mnuHelpAbout_Click() { windows().Show(KeyOf<Form2>()); }
+void Form1::mnuHelpAbout_Click() { windows().Show<Form2>(); }
 
 }  // namespace veloxa

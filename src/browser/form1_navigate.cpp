@@ -2,6 +2,7 @@
 
 #include "browser/module2.h"
 #include "core/address.h"
+#include "dialogs/form11.h"
 #include "online/form6.h"
 #include "tools/form13.h"
 #include "tools/form15.h"
@@ -16,7 +17,6 @@ namespace veloxa {
 // The side windows that Go! opens by keyword. Those the program does not
 // define yet open nothing.
 class Form10;
-class Form11;
 
 namespace {
 struct Keyword {

@@ -2,6 +2,8 @@
 
 #include "browser/state_files.h"
 #include "core/display_text.h"
+#include "dialogs/form5.h"
+#include "dialogs/form9.h"
 #include "core/last_line.h"
 #include "core/text_file.h"
 
@@ -11,11 +13,6 @@
 #include <ctime>
 
 namespace veloxa {
-
-// The side windows the tick opens by keyword. Those the program does not
-// define yet open nothing.
-class Form5;
-class Form9;
 
 namespace {
 // The time in the user's regional format, with seconds.
@@ -49,14 +46,14 @@ void Form1::Timer1_Timer() {
   Gtk::Entry& address = *Combo1.get_entry();
   std::string text = address.get_text();
   if (text == "ebay" || text == "Ebay") {
-    windows().Show(KeyOf<Form9>());
+    windows().Show<Form9>();
     address.set_text("Item");
     text = "Item";
   }
 
   Timer2.SetEnabled(Toggle1.Value());
 
-  if (text == "URL" || text == "url") windows().Show(KeyOf<Form5>());
+  if (text == "URL" || text == "url") windows().Show<Form5>();
 
   SyncBarItems();
 

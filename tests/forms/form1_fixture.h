@@ -1,11 +1,15 @@
 #pragma once
 // The main window with a fake web view, the manual clock and recorded
 // message boxes, over a private drive folder.
+#include "about/form2.h"
 #include "app/program_windows.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
 #include "core/drive_c.h"
+#include "dialogs/form11.h"
 #include "dialogs/form4.h"
+#include "dialogs/form5.h"
+#include "dialogs/form9.h"
 #include "tools/form13.h"
 #include "tools/form15.h"
 #include "fakes/fake_browsing_data.h"
@@ -29,11 +33,7 @@
 namespace veloxa {
 
 // Side windows the tests let plain windows stand in for.
-class Form2;
-class Form5;
-class Form9;
 class Form10;
-class Form11;
 class form14;
 
 using test_support::History;

@@ -6,10 +6,13 @@
 #include <gtkmm/window.h>
 
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace veloxa::test_support {
 
 namespace {
+Display* XDisplayOfTest() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
 GdkWindow* WindowOf(Gtk::Widget& widget) {
   Gtk::Widget* toplevel = widget.get_toplevel();
   return toplevel && toplevel->get_window() ? toplevel->get_window()->gobj() : nullptr;
@@ -87,9 +90,58 @@ void WaitForFrame(Gtk::Widget& in_window) {
   RunUntil([&] { return drawn; }, std::chrono::seconds(5));
   g_signal_handler_disconnect(clock, handler);
 }
+
 Gtk::Widget* FocusedControl(Gtk::Widget& widget) {
   auto* window = dynamic_cast<Gtk::Window*>(widget.get_toplevel());
   return window ? window->get_focus() : nullptr;
+}
+
+void PointAt(Gtk::Widget& widget, int x, int y) {
+  GdkWindow* window = WindowOf(widget);
+  if (!window) return;
+  WaitForFrame(widget);
+  int window_x = 0, window_y = 0, origin_x = 0, origin_y = 0;
+  widget.translate_coordinates(*widget.get_toplevel(), x, y, window_x, window_y);
+  gdk_window_get_origin(window, &origin_x, &origin_y);
+  const int step = x > 0 ? -1 : 1;
+  for (int steps_left : {2, 1, 0}) {
+    XTestFakeMotionEvent(XDisplayOfTest(), -1, origin_x + window_x + step * steps_left, origin_y + window_y,
+                         CurrentTime);
+    SettleInput();
+    WaitForFrame(widget);
+  }
+}
+
+void PointAt(Gtk::Widget& widget) {
+  PointAt(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
+}
+
+void PointAtScreen(int x, int y) {
+  XTestFakeMotionEvent(XDisplayOfTest(), -1, x, y, CurrentTime);
+  SettleInput();
+}
+
+void PressButton() {
+  XTestFakeButtonEvent(XDisplayOfTest(), 1, True, CurrentTime);
+  SettleInput();
+}
+
+void ReleaseButton() {
+  XTestFakeButtonEvent(XDisplayOfTest(), 1, False, CurrentTime);
+  SettleInput();
+}
+
+PointerImage PointerShown() {
+  XFixesCursorImage* image = XFixesGetCursorImage(XDisplayOfTest());
+  if (!image) return {0, 0, 0, 0};
+  PointerImage shown{image->width, image->height, image->xhot, image->yhot};
+  XFree(image);
+  return shown;
+}
+
+void SettleInput() {
+  XSync(XDisplayOfTest(), False);
+  Pump();
 }
 
 }  // namespace veloxa::test_support

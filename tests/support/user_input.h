@@ -21,4 +21,28 @@ void WaitForFrame(Gtk::Widget& in_window);
 // Whichever control of the window holding `widget` has the keyboard focus.
 Gtk::Widget* FocusedControl(Gtk::Widget& widget);
 
+// Moves the pointer onto (x, y) of `widget`'s allocation, or onto its
+// middle, and returns when GTK has handled the move. The pointer jumps next
+// to the point and comes to it in two short steps, as a hand's move ends:
+// GTK may report the motion of a jump to the window the pointer came from.
+void PointAt(Gtk::Widget& widget, int x, int y);
+void PointAt(Gtk::Widget& widget);
+// Moves the pointer to a point of the screen.
+void PointAtScreen(int x, int y);
+
+// Presses or lets go of the primary button where the pointer is, and
+// returns when GTK has handled it.
+void PressButton();
+void ReleaseButton();
+
+// The pointer's image as the screen shows it, and its hot spot.
+struct PointerImage {
+  int width, height, hot_x, hot_y;
+};
+PointerImage PointerShown();
+
+// Returns once GTK has handled what the X server made of the pointer and
+// the keys so far.
+void SettleInput();
+
 }  // namespace veloxa::test_support

@@ -1,0 +1,46 @@
+#pragma once
+// "Corvane": the way to the maker's web site. The "Web Site" page opens the
+// site; the "Sign In" page opens the sign-in page, only for the password
+// whose hash the settings hold. The main window's Go! opens it for the
+// keyword "Corvane".
+#include "controls/message_box.h"
+#include "controls/twips.h"
+#include "registry/window_registry.h"
+#include "settings/settings.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/notebook.h>
+
+namespace veloxa {
+
+struct Form11Services {
+  MessageBoxes& boxes;
+  WindowRegistry& windows;
+  const Settings& settings;
+};
+
+class Form11 : public Form {
+ public:
+  static constexpr const char* kName = "Form11";
+  explicit Form11(Form11Services services);
+
+  Gtk::Notebook MultiPage1;
+  TwipFixed Page1;
+  Gtk::Button CommandButton1{"Go"};
+  TwipFixed Page2;
+  Gtk::Entry TextBox1;
+  Gtk::Button CommandButton2{"Sign In"};
+
+ private:
+  void BuildLayout();
+  void BuildPages();
+  void CommandButton1_Click();
+  void CommandButton2_Click();
+  void MultiPage1_Change(Gtk::Widget* page, guint number);
+
+  Form11Services services_;
+  TwipFixed controls_;
+};
+
+}  // namespace veloxa

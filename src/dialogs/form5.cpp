@@ -1,0 +1,54 @@
+#include "dialogs/form5.h"
+
+#include "browser/form1.h"
+
+#include <gtkmm/entry.h>
+
+namespace veloxa {
+
+Form5::Form5(Form5Services services) : services_(services) {
+  set_title("LocationURL");
+  SetBorder(Border::FixedToolWindow);
+  set_skip_taskbar_hint(true);
+  SetClientArea(controls_, {TwipsToPixels(1890), TwipsToPixels(3480), TwipsToPixels(6375), TwipsToPixels(255)});
+  BuildLayout();
+  Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form5::Command1_Click));
+}
+
+void Form5::BuildLayout() {
+  // Put first, so Text1 is drawn over it.
+  controls_.Put(Command1, 2640, 0, 1215, 375);
+  Text1.get_accessible()->set_name("LocationURL");
+  controls_.Put(Text1, 0, 0, 6375, 285);
+  SetDefaultButton(Command1);
+  SetTabOrder(controls_, {&Text1, &Command1});
+  controls_.show_all();
+}
+
+void Form5::Form_Load() {
+  if (Form1* browser = services_.windows.Instance<Form1>()) Text1.set_text(browser->WebBrowser1.LocationURL());
+}
+
+void Form5::Form_Unload() {
+  if (Form1* browser = services_.windows.Instance<Form1>()) browser->Combo1.get_entry()->set_text("Location");
+}
+
+void Form5::on_show() {
+  // Opening, it takes the keyboard as every window does. The main window's
+  // tick shows it again whenever it is hidden while the address box still
+  // reads "URL": then it comes back without taking the keyboard from
+  // whatever has it, which Form's showing would.
+  if (get_focus_on_map()) {
+    Form::on_show();
+    set_focus_on_map(false);
+  } else {
+    Gtk::Window::on_show();
+  }
+}
+
+void Form5::Command1_Click() {
+  if (Form1* browser = services_.windows.Instance<Form1>()) browser->Navigate(Text1.get_text());
+  hide();
+}
+
+}  // namespace veloxa

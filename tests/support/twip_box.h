@@ -1,0 +1,13 @@
+#pragma once
+// A place from a window's layout table, in twips, as the pixels a control
+// at that place has (layout_probes.h reads what it has).
+#include "controls/twips.h"
+#include "support/layout_probes.h"
+
+namespace veloxa::test_support {
+
+inline Box TwipBox(int left, int top, int width, int height) {
+  return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+
+}  // namespace veloxa::test_support
