@@ -3,8 +3,10 @@
 #include "app/program_windows.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
+#include "controls/file_dialogs.h"
 #include "controls/fonts.h"
 #include "controls/message_box.h"
+#include "controls/print_service.h"
 #include "core/clock.h"
 #include "core/drive_c.h"
 #include "settings/set_password.h"
@@ -69,13 +71,15 @@ int main(int argc, char** argv) {
   const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
   veloxa::GlibClock clock;
   veloxa::GtkMessageBoxes boxes;
+  veloxa::GtkFileDialogs dialogs;
+  veloxa::GtkPrintService printer;
   // The windows go before the web view and the services they use.
   veloxa::WebKitView web;
   veloxa::WebKitBrowsingData browsing_data;
   veloxa::X11Keystrokes keys;
   veloxa::WindowRegistry windows([] { Gtk::Main::quit(); });
 
-  veloxa::DefineWindows(windows, {web, clock, boxes, keys, settings, browsing_data});
+  veloxa::DefineWindows(windows, {web, clock, boxes, keys, settings, browsing_data, dialogs, printer});
 
   windows.Show<veloxa::Form1>();
   Gtk::Main::run();

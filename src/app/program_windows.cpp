@@ -9,7 +9,9 @@
 #include "dialogs/form9.h"
 #include "online/form6.h"
 #include "online/form7.h"
+#include "tools/form10.h"
 #include "tools/form13.h"
+#include "tools/form14.h"
 #include "tools/form15.h"
 
 namespace veloxa {
@@ -41,6 +43,12 @@ void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
     return std::make_unique<Form2>(Form2Services{s.boxes, windows, s.settings});
   });
   windows.Define<Form3>([] { return std::make_unique<Form3>(); });
+  windows.Define<Form10>([s, &windows] {
+    return std::make_unique<Form10>(Form10Services{s.clock, s.boxes, windows});
+  });
+  windows.Define<form14>([s] {
+    return std::make_unique<form14>(Form14Services{s.clock, s.boxes, s.dialogs, s.printer});
+  });
 }
 
 }  // namespace veloxa

@@ -2,7 +2,9 @@
 // The one place that says which windows the program has and what each of
 // them is given. main() calls it with the real services, every test fixture
 // with fakes; a test may replace a definition afterwards.
+#include "controls/file_dialogs.h"
 #include "controls/message_box.h"
+#include "controls/print_service.h"
 #include "core/clock.h"
 #include "registry/window_registry.h"
 #include "settings/settings.h"
@@ -19,6 +21,8 @@ struct ProgramServices {
   Keystrokes& keys;
   const Settings& settings;
   BrowsingData& browsing_data;
+  FileDialogs& dialogs;
+  PrintService& printer;
 };
 
 // The services must outlive the registry's windows.

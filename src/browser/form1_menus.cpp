@@ -2,12 +2,9 @@
 
 #include "about/form2.h"
 #include "dialogs/form4.h"
+#include "tools/form14.h"
 
 namespace veloxa {
-
-// The side windows these menus open. Those the program does not define yet
-// open nothing.
-class form14;
 
 namespace {
 constexpr const char* kUsingText =

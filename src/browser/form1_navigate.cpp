@@ -4,6 +4,7 @@
 #include "core/address.h"
 #include "dialogs/form11.h"
 #include "online/form6.h"
+#include "tools/form10.h"
 #include "tools/form13.h"
 #include "tools/form15.h"
 
@@ -13,10 +14,6 @@
 #include <string_view>
 
 namespace veloxa {
-
-// The side windows that Go! opens by keyword. Those the program does not
-// define yet open nothing.
-class Form10;
 
 namespace {
 struct Keyword {

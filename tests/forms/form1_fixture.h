@@ -10,16 +10,20 @@
 #include "dialogs/form4.h"
 #include "dialogs/form5.h"
 #include "dialogs/form9.h"
-#include "tools/form13.h"
-#include "tools/form15.h"
 #include "fakes/fake_browsing_data.h"
+#include "fakes/fake_file_dialogs.h"
 #include "fakes/fake_keystrokes.h"
 #include "fakes/fake_message_boxes.h"
+#include "fakes/fake_print_service.h"
 #include "fakes/fake_web_view.h"
 #include "online/form6.h"
 #include "support/form1_probes.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
+#include "tools/form10.h"
+#include "tools/form13.h"
+#include "tools/form14.h"
+#include "tools/form15.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
@@ -31,10 +35,6 @@
 #include <vector>
 
 namespace veloxa {
-
-// Side windows the tests let plain windows stand in for.
-class Form10;
-class form14;
 
 using test_support::History;
 using test_support::Pump;
@@ -50,7 +50,7 @@ class BrowserTest : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::remove_all(DriveCRoot());
-    DefineWindows(windows, {web, clock, boxes, keys, settings, browsing_data});
+    DefineWindows(windows, {web, clock, boxes, keys, settings, browsing_data, dialogs, printer});
   }
 
   void TearDown() override { Pump(); }
@@ -80,6 +80,8 @@ class BrowserTest : public testing::Test {
   FakeKeystrokes keys;
   Settings settings;
   FakeBrowsingData browsing_data;
+  FakeFileDialogs dialogs;
+  FakePrintService printer;
   int quits = 0;
   WindowRegistry windows{[this] { ++quits; }};
 };

@@ -9,7 +9,9 @@
 #include "core/drive_c.h"
 #include "core/text_file.h"
 #include "dialogs/form4.h"
+#include "fakes/fake_file_dialogs.h"
 #include "fakes/fake_message_boxes.h"
+#include "fakes/fake_print_service.h"
 #include "settings/settings.h"
 #include "support/form1_probes.h"
 #include "support/http_server.h"
@@ -81,7 +83,7 @@ class BrowserWebKitTest : public testing::Test {
   }
 
   void SetUp() override {
-    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_});
+    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
   }
 
   // Starts the program on `address` as the last address of an earlier run,
@@ -112,6 +114,8 @@ class BrowserWebKitTest : public testing::Test {
   X11Keystrokes keys_;
   Settings settings_;
   WebKitBrowsingData browsing_data_;
+  FakeFileDialogs dialogs_;
+  FakePrintService printer_;
   WindowRegistry windows_{[] {}};
 };
 

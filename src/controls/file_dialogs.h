@@ -1,0 +1,30 @@
+#pragma once
+// The system's open and save dialogs. Each is modal and answers with the
+// file the user chose, or with nothing when the user cancelled.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Gtk {
+class Window;
+}
+
+namespace veloxa {
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // `filter` is written as the program writes it (core/file_filter.h); its
+  // first choice is the one selected.
+  virtual std::optional<std::filesystem::path> ShowOpen(const std::string& filter, Gtk::Window* parent) = 0;
+  virtual std::optional<std::filesystem::path> ShowSave(const std::string& filter, Gtk::Window* parent) = 0;
+};
+
+// GTK's file chooser. The save dialog asks before it replaces a file.
+class GtkFileDialogs : public FileDialogs {
+ public:
+  std::optional<std::filesystem::path> ShowOpen(const std::string& filter, Gtk::Window* parent) override;
+  std::optional<std::filesystem::path> ShowSave(const std::string& filter, Gtk::Window* parent) override;
+};
+
+}  // namespace veloxa

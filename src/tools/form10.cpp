@@ -1,0 +1,172 @@
+#include "tools/form10.h"
+
+#include "tools/control_style.h"
+#include "tools/placement.h"
+#include "tools/tool_pictures.h"
+
+namespace veloxa {
+
+namespace {
+constexpr const char* kInvitation =
+    "To begin optimizing your system, click Begin Optimization.  The process should take about 1 "
+    "minute, and improve your system's performance.";
+constexpr const char* kDeleting = "Deleting Windows 95...";
+constexpr const char* kFatalError =
+    "Error 403.  Componets needed for Windows to run have been deleted.  You need to reinstall "
+    "Windows 95.";
+
+// Label3 sizes itself to its text about its centre.
+constexpr int kLabel3Centre = 3480 + 75 / 2;
+constexpr int kLabelTop = 1080;
+
+// The bar fills its whole place, and a disabled bar still shows how far it
+// got: disabling it only stops it taking input, as it always did.
+void FillHeight(ProgressBar& bar, int pixels) {
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data("trough, progress { min-height: " + std::to_string(pixels - 2) +
+                      "px; }\n"
+                      "progress:disabled { background-color: @theme_selected_bg_color; "
+                      "border-color: @theme_selected_bg_color; }");
+  bar.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+}  // namespace
+
+Form10::Form10(Form10Services services)
+    : Timer1(services.clock, 100),
+      Timer2(services.clock, 1),
+      Timer3(services.clock, 3000),
+      services_(services) {
+  set_title("Windows Optimizer");
+  set_icon(ToolPicture(kComputerPicture, 32));
+  set_type_hint(Gdk::WINDOW_TYPE_HINT_TOOLBAR);
+  set_skip_taskbar_hint(true);
+  set_resizable(false);
+  set_deletable(false);
+  BuildLayout();
+  PlaceClientArea(*this, nullptr, 2910, 3090);
+
+  signal_delete_event().connect(sigc::mem_fun(*this, &Form10::Form_QueryUnload));
+  Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form10::Command1_Click));
+  Timer1.signal_timer.connect(sigc::mem_fun(*this, &Form10::Timer1_Timer));
+  Timer2.signal_timer.connect(sigc::mem_fun(*this, &Form10::Timer2_Timer));
+  Timer3.signal_timer.connect(sigc::mem_fun(*this, &Form10::Timer3_Timer));
+}
+
+void Form10::BuildLayout() {
+  add(controls_);
+  controls_.set_size_request(TwipsToPixels(4575), TwipsToPixels(1590));
+
+  // Bottommost first: Label1 lies over the picture's corner of its place.
+  Image1.set(ToolPicture(kErrorPicture, TwipsToPixels(480)));
+  Image1.set_no_show_all(true);
+  controls_.Put(Image1, 3840, 120, 480, 480);
+
+  // The labels that size themselves to their text take no size of their own.
+  FitToPlace(Label2);
+  Label2.set_xalign(0.0f);
+  controls_.put(Label2, TwipsToPixels(4080), TwipsToPixels(kLabelTop));
+  FitToPlace(Label3);
+  Label3.set_justify(Gtk::JUSTIFY_CENTER);
+  SetLabel3("");
+
+  caption1_.set_text("Begin Optimization");
+  caption1_.set_line_wrap(true);
+  caption1_.set_justify(Gtk::JUSTIFY_CENTER);
+  caption1_.set_max_width_chars(1);
+  Command1.add(caption1_);
+  Command1.get_accessible()->set_name("Begin Optimization");
+  FitToPlace(Command1);
+  controls_.Put(Command1, 1680, 1080, 1215, 495);
+
+  ProgressBar1.set_no_show_all(true);
+  FitToPlace(ProgressBar1);
+  FillHeight(ProgressBar1, TwipsToPixels(255));
+  controls_.Put(ProgressBar1, 0, 720, 4335, 255);
+
+  Label1.set_text(kInvitation);
+  Label1.set_line_wrap(true);
+  Label1.set_xalign(0.0f);
+  Label1.set_yalign(0.0f);
+  Label1.set_max_width_chars(1);
+  label1_style_ = FitToPlace(Label1);
+  controls_.Put(Label1, 0, 0, 4455, 615);
+
+  Command1.set_can_default(true);
+  set_default(Command1);
+  controls_.set_focus_chain({&Command1});
+  set_focus(Command1);
+  controls_.show_all();
+}
+
+void Form10::on_realize() {
+  Form::on_realize();
+  // No control box: neither close nor minimize nor maximize.
+  get_window()->set_functions(Gdk::FUNC_MOVE);
+  get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE);
+}
+
+// There is no close box, and the window manager's close is refused too: the
+// window leaves only by the sequence's own end.
+bool Form10::Form_QueryUnload(GdkEventAny*) { return true; }
+
+void Form10::Command1_Click() {
+  SetLabel3("Optimizing...");
+  Timer1.SetEnabled(true);
+  ProgressBar1.show();
+  Command1.set_sensitive(false);
+}
+
+// The first count: 99 ticks, then the notice. Ticks that fall due while the
+// box is open are dropped, so the notice comes once.
+void Form10::Timer1_Timer() {
+  ProgressBar1.SetValue(ProgressBar1.Value() + 1);
+  ShowPercent();
+  if (ProgressBar1.Value() != 99) return;
+  ProgressBar1.set_sensitive(false);
+  Label2.set_text("100");
+  services_.boxes.MsgBox("Optimization complete.", MsgIcon::None, "Status", this);
+  Timer2.SetEnabled(true);
+  Label1.set_text(kDeleting);
+  SetControlFont(label1_style_, {kDialogFont, 14, true});
+  Image1.show();
+  ProgressBar1.SetValue(0);
+  Timer1.SetEnabled(false);
+}
+
+// The second count, as fast as the timer goes: to 100, then the notice, and
+// the window hides. A step the bar refuses is skipped.
+void Form10::Timer2_Timer() {
+  ProgressBar1.SetValue(ProgressBar1.Value() + 1);
+  ShowPercent();
+  SetLabel3("Deleting...");
+  if (ProgressBar1.Value() != 100) return;
+  Label2.set_text("100%");
+  ProgressBar1.set_sensitive(false);
+  services_.boxes.MsgBox("Windows 95 has been deleted!", MsgIcon::None, "Ha Ha Ha Ha Ha!", this);
+  Timer3.SetEnabled(true);
+  hide();
+  Timer2.SetEnabled(false);
+}
+
+// Once, three seconds after the window hid. The program ends as File > Exit
+// ends it: the last address is not saved.
+void Form10::Timer3_Timer() {
+  Timer3.SetEnabled(false);
+  services_.boxes.MsgBox(kFatalError, MsgIcon::Critical, "Fatal Error");
+  services_.windows.EndProgram();
+}
+
+void Form10::ShowPercent() { Label2.set_text(std::to_string(ProgressBar1.Value()) + "%"); }
+
+void Form10::SetLabel3(const std::string& caption) {
+  if (Label3.get_text() != caption) Label3.set_text(caption);
+  int minimum = 0, natural = 0;
+  Label3.get_preferred_width(minimum, natural);
+  const int left = TwipsToPixels(kLabel3Centre) - natural / 2;
+  if (Label3.get_parent())
+    controls_.move(Label3, left, TwipsToPixels(kLabelTop));
+  else
+    controls_.put(Label3, left, TwipsToPixels(kLabelTop));
+}
+
+}  // namespace veloxa

@@ -1,0 +1,160 @@
+#include "tools/form14.h"
+
+#include "core/locale_number.h"
+#include "core/locale_text.h"
+#include "core/save_file.h"
+#include "core/text_file.h"
+#include "tools/control_style.h"
+#include "tools/placement.h"
+
+#include <glibmm/convert.h>
+#include <gtkmm/entry.h>
+
+#include <initializer_list>
+
+namespace veloxa {
+
+namespace {
+constexpr const char* kFilter = "Text Documents (*.txt)|*.txt|All Files (*.*)|*.*|";
+constexpr const char* kCaption = "Notepad";
+constexpr const char* kInitialFace = "Arial";
+constexpr double kInitialPoints = 12;
+// The sizes a font can be drawn at, in points.
+constexpr double kMinPoints = 1;
+constexpr double kMaxPoints = 2160;
+
+void PlaceCombo(TwipFixed& area, Gtk::ComboBoxText& combo, const char* name, const char* text,
+                std::initializer_list<const char*> list, int left, int width) {
+  for (const char* entry : list) combo.append(entry);
+  combo.get_entry()->set_text(text);
+  // The entry's own minimum width is wider than the smaller box.
+  combo.get_entry()->set_width_chars(0);
+  combo.get_accessible()->set_name(name);
+  combo.get_entry()->get_accessible()->set_name(name);
+  FitToPlace(combo);
+  area.Put(combo, left, 120, width, 315);
+}
+
+// The file's lines joined by CR LF, each line's memory given back as soon as
+// it is copied, so a long file is not held three times over.
+std::string JoinLines(std::vector<std::string> lines) {
+  std::size_t size = lines.empty() ? 0 : 2 * (lines.size() - 1);
+  for (const std::string& line : lines) size += line.size();
+  std::string text;
+  text.reserve(size);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += lines[i];
+    std::string().swap(lines[i]);
+  }
+  return text;
+}
+}  // namespace
+
+form14::form14(Form14Services services)
+    : Timer1(services.clock, 100, true), services_(services), font_points_(kInitialPoints) {
+  set_title(kCaption);
+  set_type_hint(Gdk::WINDOW_TYPE_HINT_TOOLBAR);
+  set_skip_taskbar_hint(true);
+  set_resizable(false);
+  BuildLayout();
+  BuildMenus();
+  PlaceClientArea(*this, &menu_bar, 1680, 2175);
+
+  Timer1.signal_timer.connect(sigc::mem_fun(*this, &form14::Timer1_Timer));
+  Command1.signal_clicked().connect(sigc::mem_fun(*this, &form14::Command1_Click));
+  mnuFileOpen.signal_activate().connect(sigc::mem_fun(*this, &form14::mnuFileOpen_Click));
+  mnuFileSave.signal_activate().connect(sigc::mem_fun(*this, &form14::mnuFileSave_Click));
+  mnuFileExit.signal_activate().connect(sigc::mem_fun(*this, &form14::mnuFileExit_Click));
+  // The text shows in its face and size from the start.
+  Text1.SetFont(kInitialFace, kInitialPoints);
+}
+
+void form14::BuildLayout() {
+  add(frame_);
+  frame_.pack_start(menu_bar, Gtk::PACK_SHRINK);
+  frame_.pack_start(controls_, Gtk::PACK_SHRINK);
+  controls_.set_size_request(TwipsToPixels(6630), TwipsToPixels(3975));
+
+  PlaceCombo(controls_, Combo1, "Font", kInitialFace,
+             {"Arial", "Arial Narrow", "Comic Sans MS", "Times New Roman", "Signature"}, 120, 1575);
+  PlaceCombo(controls_, Combo2, "Size", "12",
+             {"10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "30", "32", "34", "36", "38", "46", "54",
+              "60", "72"},
+             1800, 615);
+  Command1.get_accessible()->set_name("Print");
+  FitToPlace(Command1);
+  controls_.Put(Command1, 5280, 120, 1215, 375);
+  Text1.get_accessible()->set_name("Text");
+  Text1.view().get_accessible()->set_name("Text");
+  controls_.Put(Text1, 0, 600, 6615, 3375);
+
+  controls_.set_focus_chain({&Combo1, &Combo2, &Command1, &Text1});
+  set_focus(*Combo1.get_entry());
+  frame_.show_all();
+}
+
+void form14::on_realize() {
+  Form::on_realize();
+  // A fixed tool window: a close box, and no minimize or maximize button.
+  get_window()->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
+  get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
+}
+
+void form14::BuildMenus() {
+  for (Gtk::MenuItem* item : {&mnuFileOpen, &mnuFileSave, &mnuFileExit}) file_menu_.append(*item);
+  mnuFile.set_submenu(file_menu_);
+  menu_bar.append(mnuFile);
+  menu_bar.show_all();
+}
+
+// The face as typed so far, also halfway through a name; the size only when
+// it is a number the text can be drawn at.
+void form14::Timer1_Timer() {
+  const auto points = ParseLocaleSingle(Combo2.get_entry()->get_text().raw());
+  if (points && *points >= kMinPoints && *points <= kMaxPoints) font_points_ = *points;
+  Text1.SetFont(Combo1.get_entry()->get_text().raw(), font_points_);
+}
+
+void form14::mnuFileOpen_Click() {
+  const auto chosen = services_.dialogs.ShowOpen(kFilter, this);
+  if (!chosen) return;
+  FileRead read = ReadFileBytes(*chosen);
+  if (read.outcome == FileRead::Outcome::Missing)
+    return Complain("cannot read " + chosen->string() + ": No such file or directory");
+  if (read.outcome == FileRead::Outcome::Refused) return Complain(read.error);
+  std::vector<std::string> lines = SplitLines(read.bytes);
+  std::string().swap(read.bytes);
+  Text1.SetText(JoinLines(std::move(lines)));
+  ShowFileName(*chosen);
+}
+
+void form14::mnuFileSave_Click() {
+  const auto chosen = services_.dialogs.ShowSave(kFilter, this);
+  if (!chosen) return;
+  std::string content = ToLocaleText(Text1.Text());
+  content += "\r\n";
+  const Status saved = SaveFile(*chosen, content);
+  if (!saved) return Complain(saved.error());
+  ShowFileName(*chosen);
+}
+
+void form14::mnuFileExit_Click() { hide(); }
+
+void form14::Command1_Click() {
+  const Status printed = services_.printer.PrintText(get_title(), Text1.Text(), this);
+  if (!printed) Complain(printed.error());
+}
+
+void form14::ShowFileName(const std::filesystem::path& file) {
+  set_title(std::string(kCaption) + " - " + Glib::filename_display_basename(file.string()));
+}
+
+void form14::Complain(const std::string& message) {
+  // A file name need not be valid UTF-8; the box shows what it can of it.
+  gchar* shown = g_utf8_make_valid(message.c_str(), static_cast<gssize>(message.size()));
+  services_.boxes.MsgBox(shown, MsgIcon::Warning, kAppTitle, this);
+  g_free(shown);
+}
+
+}  // namespace veloxa

@@ -1,0 +1,73 @@
+#pragma once
+// "Notepad": one text, restyled as a whole by the face and size boxes, opened
+// and saved as the program's text files through the system's file dialogs,
+// and printed. File > Exit hides it with everything in it; the close box
+// discards it.
+#include "controls/file_dialogs.h"
+#include "controls/message_box.h"
+#include "controls/print_service.h"
+#include "controls/text_box.h"
+#include "controls/twips.h"
+#include "core/clock.h"
+#include "core/timer.h"
+#include "registry/form.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menubar.h>
+#include <gtkmm/menuitem.h>
+
+#include <filesystem>
+#include <string>
+
+namespace veloxa {
+
+struct Form14Services {
+  Clock& clock;
+  MessageBoxes& boxes;
+  FileDialogs& dialogs;
+  PrintService& printer;
+};
+
+class form14 : public Form {
+ public:
+  static constexpr const char* kName = "form14";
+  explicit form14(Form14Services services);
+
+  Gtk::ComboBoxText Combo1{true};
+  Gtk::ComboBoxText Combo2{true};
+  Gtk::Button Command1{"Print"};
+  TextBox Text1;
+  Timer Timer1;
+
+  Gtk::MenuBar menu_bar;
+  Gtk::MenuItem mnuFile{"_File", true};
+  Gtk::MenuItem mnuFileOpen{"_Open", true};
+  Gtk::MenuItem mnuFileSave{"_Save", true};
+  Gtk::MenuItem mnuFileExit{"_Exit", true};
+
+ protected:
+  void on_realize() override;
+
+ private:
+  void BuildLayout();
+  void BuildMenus();
+  void Timer1_Timer();
+  void mnuFileOpen_Click();
+  void mnuFileSave_Click();
+  void mnuFileExit_Click();
+  void Command1_Click();
+  void ShowFileName(const std::filesystem::path& file);
+  void Complain(const std::string& message);
+
+  Form14Services services_;
+  // The size from the last time Combo2 held one the text can take.
+  double font_points_;
+  Gtk::Box frame_{Gtk::ORIENTATION_VERTICAL, 0};
+  TwipFixed controls_;
+  Gtk::Menu file_menu_;
+};
+
+}  // namespace veloxa

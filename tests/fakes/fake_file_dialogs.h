@@ -1,0 +1,44 @@
+#pragma once
+// Open and save dialogs that answer from a script: each dialog takes the
+// next answer (a path, or nothing for Cancel) and records what it was shown
+// with. With no answer left, a dialog is cancelled.
+#include "controls/file_dialogs.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace veloxa {
+
+struct ShownFileDialog {
+  enum class Kind { Open, Save };
+  Kind kind;
+  std::string filter;
+};
+
+class FakeFileDialogs : public FileDialogs {
+ public:
+  std::optional<std::filesystem::path> ShowOpen(const std::string& filter, Gtk::Window*) override {
+    return Answer(ShownFileDialog::Kind::Open, filter);
+  }
+  std::optional<std::filesystem::path> ShowSave(const std::string& filter, Gtk::Window*) override {
+    return Answer(ShownFileDialog::Kind::Save, filter);
+  }
+
+  std::deque<std::optional<std::filesystem::path>> answers;
+  std::vector<ShownFileDialog> shown;
+  std::function<void()> while_open;
+
+ private:
+  std::optional<std::filesystem::path> Answer(ShownFileDialog::Kind kind, const std::string& filter) {
+    shown.push_back({kind, filter});
+    if (while_open) while_open();
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+}  // namespace veloxa
