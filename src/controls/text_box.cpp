@@ -10,15 +10,16 @@ namespace veloxa {
 
 namespace {
 // A face name the user typed, as a CSS string that cannot end early: every
-// character but letters, digits and blanks goes as a hexadecimal escape.
+// character but letters and digits goes as a hexadecimal escape, ended by
+// the blank that CSS takes as part of it.
 std::string CssString(const std::string& text) {
   std::string css = "\"";
   for (gunichar c : Glib::ustring(text)) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
       css.push_back(static_cast<char>(c));
     } else {
       char escape[16];
-      std::snprintf(escape, sizeof escape, "\\%06X", c);
+      std::snprintf(escape, sizeof escape, "\\%06X ", c);
       css += escape;
     }
   }

@@ -11,6 +11,7 @@ namespace veloxa {
 struct FileFilter {
   std::string description;
   std::vector<std::string> patterns;
+  bool operator==(const FileFilter&) const = default;
 };
 
 // The choices of the filter, first to last. A pattern "*.*" means every

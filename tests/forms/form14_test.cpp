@@ -1,0 +1,341 @@
+// The notepad: opening, saving and printing through the dialogs, the font
+// boxes, and what Exit and the close box keep.
+#include "form1_fixture.h"
+
+#include <gtkmm/entry.h>
+#include <sys/stat.h>
+
+#include "support/german_numbers.h"
+#include "support/press_key.h"
+
+namespace veloxa {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::PressKey;
+using namespace std::string_literals;
+
+constexpr const char* kFilter = "Text Documents (*.txt)|*.txt|All Files (*.*)|*.*|";
+
+void Type(Gtk::Window& window, const std::string& text) {
+  for (char c : text) PressKey(window, gdk_unicode_to_keyval(static_cast<guint32>(c)));
+}
+
+class NotepadTest : public BrowserTest {
+ protected:
+  form14& Open() {
+    if (!windows.Instance<Form1>()) Start();
+    windows.Instance<Form1>()->mnuFIleNotepad.activate();
+    form14* notepad = windows.Instance<form14>();
+    PumpUntil([&] { return notepad->get_mapped(); });
+    return *notepad;
+  }
+  void OpenFile(form14& notepad, const fs::path& file) {
+    dialogs.answers.push_back(file);
+    notepad.mnuFileOpen.activate();
+  }
+  void SaveFile(form14& notepad, const fs::path& file) {
+    dialogs.answers.push_back(file);
+    notepad.mnuFileSave.activate();
+  }
+  static Pango::FontDescription Font(form14& notepad) {
+    return notepad.Text1.view().get_style_context()->get_font(Gtk::STATE_FLAG_NORMAL);
+  }
+  // The height of the first line as laid out on the screen, once the text
+  // has been drawn again.
+  static int LineHeight(form14& notepad) {
+    int frames = 0;
+    const guint counting = notepad.Text1.view().add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+      ++frames;
+      return true;
+    });
+    notepad.Text1.view().queue_draw();
+    PumpUntil([&] { return frames >= 2; });
+    notepad.Text1.view().remove_tick_callback(counting);
+    Gdk::Rectangle place;
+    notepad.Text1.view().get_iter_location(notepad.Text1.view().get_buffer()->begin(), place);
+    return place.get_height();
+  }
+
+  test_support::TempDir files{"notepad"};
+};
+
+TEST_F(NotepadTest, OpensEmptyWithItsFontBoxesAndTheFocusOnTheFaceBox) {
+  form14& notepad = Open();
+  EXPECT_EQ(notepad.get_title(), "Notepad");
+  EXPECT_TRUE(notepad.get_skip_taskbar_hint());
+  EXPECT_FALSE(notepad.get_resizable());
+  EXPECT_EQ(notepad.Text1.Text(), "");
+  EXPECT_EQ(notepad.Combo1.get_entry()->get_text(), "Arial");
+  EXPECT_EQ(notepad.Combo2.get_entry()->get_text(), "12");
+  const auto list = [](Gtk::ComboBoxText& combo) {
+    std::vector<std::string> entries;
+    for (const auto& row : combo.get_model()->children()) {
+      Glib::ustring text;
+      row.get_value(0, text);
+      entries.push_back(text);
+    }
+    return entries;
+  };
+  EXPECT_EQ(list(notepad.Combo1),
+            (std::vector<std::string>{"Arial", "Arial Narrow", "Comic Sans MS", "Times New Roman", "Signature"}));
+  EXPECT_EQ(list(notepad.Combo2),
+            (std::vector<std::string>{"10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "30", "32", "34",
+                                      "36", "38", "46", "54", "60", "72"}));
+  EXPECT_EQ(notepad.get_focus(), notepad.Combo1.get_entry());
+  EXPECT_EQ(Font(notepad).get_family(), "Arial");
+  EXPECT_EQ(Font(notepad).get_size(), 12 * PANGO_SCALE);
+
+  // Every control at its place and of its size, in pixels at 96 dpi.
+  struct Place {
+    const char* name;
+    Gtk::Widget& control;
+    Gdk::Rectangle place;
+  };
+  for (const Place& p : {Place{"Combo1", notepad.Combo1, {8, 8, 105, 21}},
+                         Place{"Combo2", notepad.Combo2, {120, 8, 41, 21}},
+                         Place{"Command1", notepad.Command1, {352, 8, 81, 25}},
+                         Place{"Text1", notepad.Text1, {0, 40, 441, 225}}}) {
+    SCOPED_TRACE(p.name);
+    int x = 0, y = 0;
+    ASSERT_TRUE(p.control.translate_coordinates(*notepad.Text1.get_parent(), 0, 0, x, y));
+    EXPECT_EQ(Gdk::Rectangle(x, y, p.control.get_allocated_width(), p.control.get_allocated_height()), p.place);
+  }
+  EXPECT_EQ(notepad.Text1.get_parent()->get_allocated_width(), 442);
+  EXPECT_EQ(notepad.Text1.get_parent()->get_allocated_height(), 265);
+}
+
+struct RoundTrip {
+  const char* name;
+  std::string file;
+  std::string text;
+  std::string saved;
+};
+
+TEST_F(NotepadTest, OpenReadsLinesJoinedByCrLfAndSaveWritesTheTextAndOneCrLf) {
+  const RoundTrip cases[] = {
+      {"three lines", "a\r\nb\r\nc", "a\r\nb\r\nc", "a\r\nb\r\nc\r\n"},
+      {"one letter", "a\r\n", "a", "a\r\n"},
+      {"a text that ends in CR LF", "a\r\n\r\n", "a\r\n", "a\r\n\r\n"},
+      {"an empty file", "", "", "\r\n"},
+      {"LF only", "a\nb\n", "a\nb\n", "a\nb\n\r\n"},
+      {"a lone CR", "a\rb", "a\r\nb", "a\r\nb\r\n"},
+      {"invalid bytes as Windows-1252", "caf\xE9 \x80\r\n", "café €", "café €\r\n"},
+      {"a NUL", "a\0b"s, "a\uFFFDb", "a\uFFFDb\r\n"},
+  };
+  fs::create_directories(files / "sub");
+  form14& notepad = Open();
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenFile(notepad, files.Write("opened.txt", c.file));
+    EXPECT_EQ(notepad.Text1.Text(), c.text);
+    EXPECT_EQ(notepad.get_title(), "Notepad - opened.txt");
+
+    SaveFile(notepad, files / "sub" / "list.txt");
+    EXPECT_EQ(notepad.get_title(), "Notepad - list.txt");
+    EXPECT_EQ(test_support::ReadBytes(files / "sub" / "list.txt"), c.saved);
+
+    // What was saved opens as the same text.
+    notepad.Text1.SetText("something else");
+    OpenFile(notepad, files / "sub" / "list.txt");
+    EXPECT_EQ(notepad.Text1.Text(), c.text);
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+  for (const ShownFileDialog& dialog : dialogs.shown) EXPECT_EQ(dialog.filter, kFilter);
+  EXPECT_EQ(dialogs.shown.size(), 3 * std::size(cases));
+}
+
+TEST_F(NotepadTest, EnterTypesACrLfSoATypedTextComesBackTheSame) {
+  form14& notepad = Open();
+  notepad.Text1.view().grab_focus();
+  Type(notepad, "ab");
+  PressKey(notepad, GDK_KEY_Return);
+  PressKey(notepad, GDK_KEY_KP_Enter);
+  Type(notepad, "c");
+  PressKey(notepad, GDK_KEY_Return, GDK_SHIFT_MASK);
+  ASSERT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc\r\n");
+  // Backspace takes the whole line break away.
+  PressKey(notepad, GDK_KEY_BackSpace);
+  EXPECT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc");
+
+  SaveFile(notepad, files / "typed.txt");
+  EXPECT_EQ(test_support::ReadBytes(files / "typed.txt"), "ab\r\n\r\nc\r\n");
+  notepad.Text1.SetText("");
+  OpenFile(notepad, files / "typed.txt");
+  EXPECT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc");
+}
+
+TEST_F(NotepadTest, CancelledDialogsChangeNothing) {
+  form14& notepad = Open();
+  OpenFile(notepad, files.Write("first.txt", "first"));
+  notepad.Text1.SetText("edited");
+  for (Gtk::MenuItem* item : {&notepad.mnuFileOpen, &notepad.mnuFileSave}) {
+    dialogs.answers.push_back(std::nullopt);
+    item->activate();
+    EXPECT_EQ(notepad.Text1.Text(), "edited");
+    EXPECT_EQ(notepad.get_title(), "Notepad - first.txt");
+  }
+  EXPECT_EQ(test_support::ReadBytes(files / "first.txt"), "first");
+  EXPECT_EQ(dialogs.shown.back().kind, ShownFileDialog::Kind::Save);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(NotepadTest, AFileThatCannotBeReadOrWrittenIsNamedInABoxAndNothingElseChanges) {
+  files.Write("plain", "x");
+  files.Write("folder/inside", "kept");
+  ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0644), 0);
+  struct Failure {
+    const char* name;
+    bool save;
+    fs::path file;
+    const char* reason;
+  };
+  const Failure cases[] = {
+      {"open a missing file", false, files / "missing.txt", "No such file or directory"},
+      {"open a folder", false, files / "folder", "not a regular file"},
+      {"open a FIFO", false, files / "fifo", "not a regular file"},
+      {"save into a missing folder", true, files / "missing" / "a.txt", "No such file or directory"},
+      {"save under a file", true, files / "plain" / "a.txt", "Not a directory"},
+      {"save over a folder", true, files / "folder", "not a regular file"},
+  };
+  form14& notepad = Open();
+  OpenFile(notepad, files.Write("good.txt", "good"));
+  for (const Failure& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.shown.clear();
+    if (c.save)
+      SaveFile(notepad, c.file);
+    else
+      OpenFile(notepad, c.file);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(c.file.string()), std::string::npos) << boxes.shown[0].text;
+    EXPECT_NE(boxes.shown[0].text.find(c.reason), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].title, "Veloxa 5.0");
+    EXPECT_EQ(notepad.Text1.Text(), "good");
+    EXPECT_EQ(notepad.get_title(), "Notepad - good.txt");
+  }
+  EXPECT_EQ(test_support::ReadBytes(files / "plain"), "x");
+  EXPECT_EQ(test_support::ReadBytes(files / "folder" / "inside"), "kept");
+  // The window goes on working.
+  OpenFile(notepad, files.Write("next.txt", "next"));
+  EXPECT_EQ(notepad.Text1.Text(), "next");
+  EXPECT_EQ(notepad.get_title(), "Notepad - next.txt");
+}
+
+TEST_F(NotepadTest, TheFontBoxesRestyleTheWholeTextEveryTenthOfASecond) {
+  form14& notepad = Open();
+  notepad.Text1.SetText("Some text\r\nin two lines");
+  const int normal_height = LineHeight(notepad);
+  notepad.Combo1.get_entry()->set_text("Times New Roman");
+  clock.Advance(99);
+  EXPECT_EQ(Font(notepad).get_family(), "Arial") << "restyled before the tick";
+  struct Step {
+    const char* face;
+    const char* size;
+    const char* family;
+    double points;
+  };
+  const Step steps[] = {
+      {"Arial", "72", "Arial", 72},
+      {"Arial", "abc", "Arial", 72},
+      {"Arial", "", "Arial", 72},
+      {"Arial", "0", "Arial", 72},
+      {"Arial", "2161", "Arial", 72},
+      {"Arial", "10", "Arial", 10},
+      {"T", "10", "T", 10},
+      {"Ti", "10", "Ti", 10},
+      {"Times New", "10", "Times New", 10},
+      {"Signature", " 14 ", "Signature", 14},
+      {"\"Quoted\" {face}; x", "14", "\"Quoted\" {face}; x", 14},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.face) + " / " + step.size);
+    notepad.Combo1.get_entry()->set_text(step.face);
+    notepad.Combo2.get_entry()->set_text(step.size);
+    clock.Advance(100);
+    EXPECT_EQ(Font(notepad).get_family(), step.family);
+    EXPECT_DOUBLE_EQ(Font(notepad).get_size() / double(PANGO_SCALE), step.points);
+    // A face that is not installed still shows the text.
+    EXPECT_GT(LineHeight(notepad), 0);
+  }
+  notepad.Combo1.get_entry()->set_text("Arial");
+  notepad.Combo2.get_entry()->set_text("72");
+  clock.Advance(100);
+  EXPECT_GT(LineHeight(notepad), 4 * normal_height);
+  // An empty face leaves the choice to the font system.
+  notepad.Combo1.get_entry()->set_text("");
+  clock.Advance(100);
+  EXPECT_GT(LineHeight(notepad), 4 * normal_height);
+}
+
+TEST_F(NotepadTest, TheSizeIsReadInTheUsersLocale) {
+  test_support::GermanNumbers german;
+  ASSERT_TRUE(german.active()) << "no German numeric format: is Debian's locales package installed?";
+  form14& notepad = Open();
+  notepad.Combo2.get_entry()->set_text("12,5");
+  clock.Advance(100);
+  EXPECT_DOUBLE_EQ(Font(notepad).get_size() / double(PANGO_SCALE), 12.5);
+  notepad.Combo2.get_entry()->set_text("14.5");
+  clock.Advance(100);
+  EXPECT_DOUBLE_EQ(Font(notepad).get_size() / double(PANGO_SCALE), 12.5);
+}
+
+TEST_F(NotepadTest, PrintSendsTheWholeTextAsOneJob) {
+  form14& notepad = Open();
+  OpenFile(notepad, files.Write("print.txt", "first\r\nsecond\r\n"));
+  notepad.Command1.clicked();
+  ASSERT_EQ(printer.printed.size(), 1u);
+  EXPECT_EQ(printer.printed[0].text, "first\r\nsecond");
+  EXPECT_EQ(printer.printed[0].job, "Notepad - print.txt");
+
+  printer.answer = FakePrintService::Answer::Cancel;
+  notepad.Command1.clicked();
+  EXPECT_EQ(printer.printed.size(), 1u);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  printer.answer = FakePrintService::Answer::Fail;
+  notepad.Command1.clicked();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find("cannot print"), std::string::npos);
+  EXPECT_EQ(notepad.Text1.Text(), "first\r\nsecond");
+  EXPECT_EQ(printer.dialogs, 3);
+}
+
+TEST_F(NotepadTest, ExitHidesAndKeepsEverythingAndTheFontTimerRuns) {
+  form14& notepad = Open();
+  OpenFile(notepad, files.Write("kept.txt", "kept text"));
+  notepad.Combo1.get_entry()->set_text("Comic Sans MS");
+  notepad.Combo2.get_entry()->set_text("20");
+  notepad.mnuFileExit.activate();
+  Pump();
+  EXPECT_FALSE(notepad.get_visible());
+  notepad.Combo2.get_entry()->set_text("22");
+  clock.Advance(100);
+  EXPECT_DOUBLE_EQ(Font(notepad).get_size() / double(PANGO_SCALE), 22);
+
+  form14& again = Open();
+  EXPECT_EQ(&again, &notepad);
+  EXPECT_TRUE(again.get_visible());
+  EXPECT_EQ(again.Text1.Text(), "kept text");
+  EXPECT_EQ(again.Combo1.get_entry()->get_text(), "Comic Sans MS");
+  EXPECT_EQ(again.get_title(), "Notepad - kept.txt");
+}
+
+TEST_F(NotepadTest, TheCloseBoxDiscardsAndTheNextOpeningStartsFresh) {
+  form14& notepad = Open();
+  OpenFile(notepad, files.Write("gone.txt", "gone"));
+  notepad.Combo2.get_entry()->set_text("30");
+  GdkEventAny close{GDK_DELETE, notepad.get_window()->gobj(), TRUE};
+  notepad.event(reinterpret_cast<GdkEvent*>(&close));
+  Pump();
+  EXPECT_EQ(windows.Instance<form14>(), nullptr);
+
+  form14& fresh = Open();
+  EXPECT_EQ(fresh.Text1.Text(), "");
+  EXPECT_EQ(fresh.get_title(), "Notepad");
+  EXPECT_EQ(fresh.Combo2.get_entry()->get_text(), "12");
+  EXPECT_DOUBLE_EQ(Font(fresh).get_size() / double(PANGO_SCALE), 12);
+}
+
+}  // namespace
+}  // namespace veloxa
