@@ -1,5 +1,7 @@
 #include "controls/text_box.h"
 
+#include <gdk/gdk.h>
+#include <glibmm/main.h>
 #include <glibmm/ustring.h>
 
 #include <cstdio>
@@ -9,6 +11,14 @@
 namespace veloxa {
 
 namespace {
+// About a frame's work for the text buffer: the window draws and takes
+// input between slices.
+constexpr std::size_t kSliceBytes = 1024 * 1024;
+// Above the text view's own layout work, below drawing.
+constexpr int kSlicePriority = GDK_PRIORITY_REDRAW + 1;
+// Text is read out of the buffer this many lines at a time.
+constexpr int kCopyLines = 4096;
+
 // A face name the user typed, as a CSS string that cannot end early: every
 // character but letters and digits goes as a hexadecimal escape, ended by
 // the blank that CSS takes as part of it.
@@ -25,6 +35,15 @@ std::string CssString(const std::string& text) {
   }
   return css + "\"";
 }
+
+// Where a slice that starts at `from` ends: after a line end at or past
+// `kSliceBytes` (never between CR and LF), or at the end of the text.
+std::size_t SliceEnd(const std::string& text, std::size_t from) {
+  if (text.size() - from <= kSliceBytes) return text.size();
+  const std::size_t end = text.find_first_of("\r\n", from + kSliceBytes);
+  if (end == std::string::npos) return text.size();
+  return text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+}
 }  // namespace
 
 TextBox::TextBox() {
@@ -38,19 +57,56 @@ TextBox::TextBox() {
   add(view_);
 }
 
-std::string TextBox::Text() const {
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(const_cast<GtkTextView*>(view_.gobj()));
+TextBox::~TextBox() { inserting_.disconnect(); }
+
+std::string TextBox::Text() {
+  InsertRest();
+  GtkTextBuffer* buffer = view_.get_buffer()->gobj();
+  std::string text;
+  text.reserve(static_cast<std::size_t>(gtk_text_buffer_get_char_count(buffer)));
+  // A piece at a time, so a long text is not held twice over.
   GtkTextIter start, end;
-  gtk_text_buffer_get_bounds(buffer, &start, &end);
-  gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
-  std::string result(text);
-  g_free(text);
-  return result;
+  gtk_text_buffer_get_start_iter(buffer, &start);
+  while (!gtk_text_iter_is_end(&start)) {
+    end = start;
+    gtk_text_iter_forward_lines(&end, kCopyLines);
+    gchar* piece = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+    text += piece;
+    g_free(piece);
+    start = end;
+  }
+  return text;
 }
 
-void TextBox::SetText(const std::string& text) {
-  // Straight from the bytes: a long text is not copied on the way.
-  gtk_text_buffer_set_text(view_.get_buffer()->gobj(), text.data(), static_cast<int>(text.size()));
+void TextBox::SetText(std::string text) {
+  inserting_.disconnect();
+  pending_.clear();
+  const std::size_t first = SliceEnd(text, 0);
+  // Straight from the bytes: the text is not copied on the way.
+  gtk_text_buffer_set_text(view_.get_buffer()->gobj(), text.data(), static_cast<int>(first));
+  if (first == text.size()) return;
+  pending_ = std::move(text);
+  pending_from_ = first;
+  inserting_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &TextBox::InsertSlice), kSlicePriority);
+}
+
+bool TextBox::InsertSlice() {
+  GtkTextBuffer* buffer = view_.get_buffer()->gobj();
+  const std::size_t end = SliceEnd(pending_, pending_from_);
+  GtkTextIter at;
+  gtk_text_buffer_get_end_iter(buffer, &at);
+  gtk_text_buffer_insert(buffer, &at, pending_.data() + pending_from_, static_cast<int>(end - pending_from_));
+  pending_from_ = end;
+  if (pending_from_ < pending_.size()) return true;
+  std::string().swap(pending_);
+  return false;
+}
+
+void TextBox::InsertRest() {
+  if (!inserting_.connected()) return;
+  inserting_.disconnect();
+  while (InsertSlice()) {
+  }
 }
 
 void TextBox::SetFont(const std::string& face, double points) {

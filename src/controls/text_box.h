@@ -14,9 +14,13 @@ namespace veloxa {
 class TextBox : public Gtk::ScrolledWindow {
  public:
   TextBox();
+  ~TextBox() override;
 
-  std::string Text() const;
-  void SetText(const std::string& text);
+  std::string Text();
+  // A long text shows its beginning at once and the rest a slice at a time
+  // while the window goes on drawing and taking input; Text() is the whole
+  // text all the same.
+  void SetText(std::string text);
 
   // An empty face leaves the choice to the font system, as does a face that
   // is not installed. Setting the font that is set already costs nothing,
@@ -25,15 +29,20 @@ class TextBox : public Gtk::ScrolledWindow {
 
   // Where the text is typed and shown.
   Gtk::TextView& view() { return view_; }
-  const Gtk::TextView& view() const { return view_; }
 
  private:
   bool TypeLineBreak(GdkEventKey* event);
+  bool InsertSlice();
+  void InsertRest();
 
   Gtk::TextView view_;
   Glib::RefPtr<Gtk::CssProvider> font_css_ = Gtk::CssProvider::create();
   std::string face_;
   double points_ = 0;
+  // The part of the text set last that is not in the box yet.
+  std::string pending_;
+  std::size_t pending_from_ = 0;
+  sigc::connection inserting_;
 };
 
 }  // namespace veloxa

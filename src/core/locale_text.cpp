@@ -109,4 +109,10 @@ std::string ToLocaleText(std::string_view utf8) {
   return std::string(converted.get(), written);
 }
 
+std::string ToLocaleText(std::string&& utf8) {
+  const char* charset = nullptr;
+  if (g_get_charset(&charset)) return std::move(utf8);
+  return ToLocaleText(std::string_view(utf8));
+}
+
 }  // namespace veloxa

@@ -15,5 +15,8 @@ std::string FromLocaleText(std::string_view bytes);
 // Encodes UTF-8 text in the locale's encoding; a character the encoding
 // cannot hold is written as "?".
 std::string ToLocaleText(std::string_view utf8);
+// The same, taking the text over when the locale's encoding is UTF-8, so a
+// long text is not copied.
+std::string ToLocaleText(std::string&& utf8);
 
 }  // namespace veloxa

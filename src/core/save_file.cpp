@@ -83,7 +83,9 @@ int CreateTempBeside(const std::filesystem::path& target, std::filesystem::path&
 
 }  // namespace
 
-Status SaveFile(const std::filesystem::path& file, std::string_view content) {
+Status SaveFile(const std::filesystem::path& file, std::string_view content) { return SaveFile(file, {content}); }
+
+Status SaveFile(const std::filesystem::path& file, std::initializer_list<std::string_view> parts) {
   std::filesystem::path target = file.has_parent_path() ? file : std::filesystem::path(".") / file;
   int error = 0;
   if (!ResolveLinks(target, error)) return RefusedErrno(file, error);
@@ -111,7 +113,8 @@ Status SaveFile(const std::filesystem::path& file, std::string_view content) {
   // first: changing it clears the set-id bits.
   if (replacing && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) return fail(errno);
   if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
-  if (!WriteAll(fd, content)) return fail(errno);
+  for (std::string_view part : parts)
+    if (!WriteAll(fd, part)) return fail(errno);
   if (::fsync(fd) != 0) return fail(errno);
   const int closed = ::close(fd);
   fd = -1;

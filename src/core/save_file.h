@@ -4,6 +4,7 @@
 #include "core/status.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
 namespace veloxa {
@@ -16,5 +17,7 @@ namespace veloxa {
 // that is not a regular file, is refused and left alone. Missing folders are
 // not created. The message of a failure names the file and the reason.
 Status SaveFile(const std::filesystem::path& file, std::string_view content);
+// The same with the content given in parts, written one after another.
+Status SaveFile(const std::filesystem::path& file, std::initializer_list<std::string_view> parts);
 
 }  // namespace veloxa

@@ -132,9 +132,8 @@ void form14::mnuFileOpen_Click() {
 void form14::mnuFileSave_Click() {
   const auto chosen = services_.dialogs.ShowSave(kFilter, this);
   if (!chosen) return;
-  std::string content = ToLocaleText(Text1.Text());
-  content += "\r\n";
-  const Status saved = SaveFile(*chosen, content);
+  const std::string content = ToLocaleText(Text1.Text());
+  const Status saved = SaveFile(*chosen, {content, "\r\n"});
   if (!saved) return Complain(saved.error());
   ShowFileName(*chosen);
 }

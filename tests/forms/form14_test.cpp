@@ -145,6 +145,33 @@ TEST_F(NotepadTest, OpenReadsLinesJoinedByCrLfAndSaveWritesTheTextAndOneCrLf) {
   EXPECT_EQ(dialogs.shown.size(), 3 * std::size(cases));
 }
 
+TEST_F(NotepadTest, ALongFileShowsAtOnceAndIsWholeForSaveAndForTheNextOpen) {
+  std::string file;
+  for (int i = 0; file.size() < 3 * 1024 * 1024; ++i) file += "line " + std::to_string(i) + " of a long file\r\n";
+  const std::string text = file.substr(0, file.size() - 2);
+  form14& notepad = Open();
+  GtkTextBuffer* shown = notepad.Text1.view().get_buffer()->gobj();
+
+  // Saved before it is all in the box: the whole text is written.
+  OpenFile(notepad, files.Write("long.txt", file));
+  EXPECT_GT(gtk_text_buffer_get_char_count(shown), 0);
+  SaveFile(notepad, files / "saved.txt");
+  EXPECT_EQ(test_support::ReadBytes(files / "saved.txt"), file);
+
+  // Left alone, the box fills up while the window goes on.
+  OpenFile(notepad, files / "long.txt");
+  PumpUntil([&] { return gtk_text_buffer_get_char_count(shown) == static_cast<int>(text.size()); });
+  EXPECT_EQ(gtk_text_buffer_get_char_count(shown), static_cast<int>(text.size()));
+  EXPECT_EQ(notepad.Text1.Text(), text);
+
+  // Another file opened halfway gets nothing of the first one.
+  OpenFile(notepad, files / "long.txt");
+  OpenFile(notepad, files.Write("short.txt", "short"));
+  Pump();
+  EXPECT_EQ(notepad.Text1.Text(), "short");
+  EXPECT_EQ(gtk_text_buffer_get_char_count(shown), 5);
+}
+
 TEST_F(NotepadTest, EnterTypesACrLfSoATypedTextComesBackTheSame) {
   form14& notepad = Open();
   notepad.Text1.view().grab_focus();
