@@ -53,7 +53,8 @@ TextBox::TextBox() {
   set_shadow_type(Gtk::SHADOW_IN);
   view_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   view_.get_style_context()->add_provider(font_css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  view_.signal_key_press_event().connect(sigc::mem_fun(*this, &TextBox::TypeLineBreak), false);
+  view_.set_accepts_tab(false);
+  view_.signal_key_press_event().connect(sigc::mem_fun(*this, &TextBox::TypeKey), false);
   add(view_);
 }
 
@@ -115,20 +116,24 @@ void TextBox::SetFont(const std::string& face, double points) {
   points_ = points;
   std::ostringstream css;
   css.imbue(std::locale::classic());
-  css << "textview {";
+  // The text node too: it would take the window's font before the view's.
+  css << "textview, textview text {";
   if (!face.empty()) css << " font-family: " << CssString(face) << ";";
   css << " font-size: " << points << "pt; }";
   font_css_->load_from_data(css.str());
 }
 
-bool TextBox::TypeLineBreak(GdkEventKey* event) {
+bool TextBox::TypeKey(GdkEventKey* event) {
+  const guint modifiers = event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK);
   const bool enter =
       event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter || event->keyval == GDK_KEY_ISO_Enter;
-  if (!enter || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) || !view_.get_editable()) return false;
+  const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_KP_Tab;
+  const char* typed = enter && modifiers == 0 ? "\r\n" : tab && modifiers == GDK_CONTROL_MASK ? "\t" : nullptr;
+  if (!typed || !view_.get_editable()) return false;
   auto buffer = view_.get_buffer();
   buffer->begin_user_action();
   buffer->erase_selection(true, true);
-  buffer->insert_interactive_at_cursor("\r\n", true);
+  buffer->insert_interactive_at_cursor(typed, true);
   buffer->end_user_action();
   view_.scroll_to(buffer->get_insert());
   return true;

@@ -2,7 +2,8 @@
 // A multi-line text box with a vertical scroll bar only: long lines wrap at
 // words, and Enter makes a CR LF line break, as the program's text files
 // end their lines, so a text typed, saved and opened again comes back the
-// same. One face and size apply to the whole text.
+// same. Tab goes on to the next control and Ctrl+Tab types a tab. One face
+// and size apply to the whole text.
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
@@ -31,7 +32,7 @@ class TextBox : public Gtk::ScrolledWindow {
   Gtk::TextView& view() { return view_; }
 
  private:
-  bool TypeLineBreak(GdkEventKey* event);
+  bool TypeKey(GdkEventKey* event);
   bool InsertSlice();
   void InsertRest();
 

@@ -1,8 +1,8 @@
 #include "tools/form10.h"
 
-#include "tools/control_style.h"
-#include "tools/placement.h"
 #include "tools/tool_pictures.h"
+
+#include <cmath>
 
 namespace veloxa {
 
@@ -15,9 +15,22 @@ constexpr const char* kFatalError =
     "Error 403.  Componets needed for Windows to run have been deleted.  You need to reinstall "
     "Windows 95.";
 
-// Label3 sizes itself to its text about its centre.
-constexpr int kLabel3Centre = 3480 + 75 / 2;
+// Label2 and Label3 size themselves to their captions: Label2 from its left
+// edge, Label3, whose caption is centred, about its middle.
+constexpr int kLabel2Left = 4080;
+constexpr int kLabel3Middle = 3480 + 75 / 2;
 constexpr int kLabelTop = 1080;
+
+int PixelsToTwips(int pixels) { return static_cast<int>(std::lround(pixels * 1440.0 / ScreenDpi())); }
+
+// The caption's own size, in twips.
+void CaptionSize(Gtk::Label& label, int& width, int& height) {
+  int minimum = 0, natural_width = 0, natural_height = 0;
+  label.get_preferred_width(minimum, natural_width);
+  label.get_preferred_height(minimum, natural_height);
+  width = PixelsToTwips(natural_width);
+  height = PixelsToTwips(natural_height);
+}
 
 // The bar fills its whole place, and a disabled bar still shows how far it
 // got: disabling it only stops it taking input, as it always did.
@@ -27,7 +40,7 @@ void FillHeight(ProgressBar& bar, int pixels) {
                       "px; }\n"
                       "progress:disabled { background-color: @theme_selected_bg_color; "
                       "border-color: @theme_selected_bg_color; }");
-  bar.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  bar.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 }  // namespace
 
@@ -38,12 +51,11 @@ Form10::Form10(Form10Services services)
       services_(services) {
   set_title("Windows Optimizer");
   set_icon(ToolPicture(kComputerPicture, 32));
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_TOOLBAR);
+  SetBorder(Border::FixedToolWindow);
   set_skip_taskbar_hint(true);
-  set_resizable(false);
   set_deletable(false);
+  SetClientArea(controls_, {TwipsToPixels(2910), TwipsToPixels(3090), TwipsToPixels(4575), TwipsToPixels(1590)});
   BuildLayout();
-  PlaceClientArea(*this, nullptr, 2910, 3090);
 
   signal_delete_event().connect(sigc::mem_fun(*this, &Form10::Form_QueryUnload));
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form10::Command1_Click));
@@ -53,21 +65,15 @@ Form10::Form10(Form10Services services)
 }
 
 void Form10::BuildLayout() {
-  add(controls_);
-  controls_.set_size_request(TwipsToPixels(4575), TwipsToPixels(1590));
-
   // Bottommost first: Label1 lies over the picture's corner of its place.
   Image1.set(ToolPicture(kErrorPicture, TwipsToPixels(480)));
   Image1.set_no_show_all(true);
   controls_.Put(Image1, 3840, 120, 480, 480);
 
-  // The labels that size themselves to their text take no size of their own.
-  FitToPlace(Label2);
   Label2.set_xalign(0.0f);
-  controls_.put(Label2, TwipsToPixels(4080), TwipsToPixels(kLabelTop));
-  FitToPlace(Label3);
+  controls_.Put(Label2, kLabel2Left, kLabelTop, 45, 195);
   Label3.set_justify(Gtk::JUSTIFY_CENTER);
-  SetLabel3("");
+  controls_.Put(Label3, 3480, kLabelTop, 75, 195);
 
   caption1_.set_text("Begin Optimization");
   caption1_.set_line_wrap(true);
@@ -75,26 +81,22 @@ void Form10::BuildLayout() {
   caption1_.set_max_width_chars(1);
   Command1.add(caption1_);
   Command1.get_accessible()->set_name("Begin Optimization");
-  FitToPlace(Command1);
   controls_.Put(Command1, 1680, 1080, 1215, 495);
 
   ProgressBar1.set_no_show_all(true);
-  FitToPlace(ProgressBar1);
-  FillHeight(ProgressBar1, TwipsToPixels(255));
   controls_.Put(ProgressBar1, 0, 720, 4335, 255);
+  FillHeight(ProgressBar1, TwipsToPixels(255));
 
   Label1.set_text(kInvitation);
   Label1.set_line_wrap(true);
   Label1.set_xalign(0.0f);
   Label1.set_yalign(0.0f);
   Label1.set_max_width_chars(1);
-  label1_style_ = FitToPlace(Label1);
+  Label1.get_style_context()->add_provider(label1_font_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   controls_.Put(Label1, 0, 0, 4455, 615);
 
-  Command1.set_can_default(true);
-  set_default(Command1);
-  controls_.set_focus_chain({&Command1});
-  set_focus(Command1);
+  SetDefaultButton(Command1);
+  SetTabOrder(controls_, {&Label1, &ProgressBar1, &Command1, &Label3, &Label2, &Image1});
   controls_.show_all();
 }
 
@@ -123,11 +125,11 @@ void Form10::Timer1_Timer() {
   ShowPercent();
   if (ProgressBar1.Value() != 99) return;
   ProgressBar1.set_sensitive(false);
-  Label2.set_text("100");
+  SetLabel2("100");
   services_.boxes.MsgBox("Optimization complete.", MsgIcon::None, "Status", this);
   Timer2.SetEnabled(true);
   Label1.set_text(kDeleting);
-  SetControlFont(label1_style_, {kDialogFont, 14, true});
+  label1_font_->load_from_data("label { font-size: 14pt; font-weight: bold; }");
   Image1.show();
   ProgressBar1.SetValue(0);
   Timer1.SetEnabled(false);
@@ -140,7 +142,7 @@ void Form10::Timer2_Timer() {
   ShowPercent();
   SetLabel3("Deleting...");
   if (ProgressBar1.Value() != 100) return;
-  Label2.set_text("100%");
+  SetLabel2("100%");
   ProgressBar1.set_sensitive(false);
   services_.boxes.MsgBox("Windows 95 has been deleted!", MsgIcon::None, "Ha Ha Ha Ha Ha!", this);
   Timer3.SetEnabled(true);
@@ -156,17 +158,22 @@ void Form10::Timer3_Timer() {
   services_.windows.EndProgram();
 }
 
-void Form10::ShowPercent() { Label2.set_text(std::to_string(ProgressBar1.Value()) + "%"); }
+void Form10::ShowPercent() { SetLabel2(std::to_string(ProgressBar1.Value()) + "%"); }
+
+void Form10::SetLabel2(const std::string& caption) {
+  if (Label2.get_text() == caption) return;
+  Label2.set_text(caption);
+  int width = 0, height = 0;
+  CaptionSize(Label2, width, height);
+  controls_.Place(Label2, kLabel2Left, kLabelTop, width, height);
+}
 
 void Form10::SetLabel3(const std::string& caption) {
-  if (Label3.get_text() != caption) Label3.set_text(caption);
-  int minimum = 0, natural = 0;
-  Label3.get_preferred_width(minimum, natural);
-  const int left = TwipsToPixels(kLabel3Centre) - natural / 2;
-  if (Label3.get_parent())
-    controls_.move(Label3, left, TwipsToPixels(kLabelTop));
-  else
-    controls_.put(Label3, left, TwipsToPixels(kLabelTop));
+  if (Label3.get_text() == caption) return;
+  Label3.set_text(caption);
+  int width = 0, height = 0;
+  CaptionSize(Label3, width, height);
+  controls_.Place(Label3, kLabel3Middle - width / 2, kLabelTop, width, height);
 }
 
 }  // namespace veloxa

@@ -52,12 +52,13 @@ class Form10 : public Form {
   void Timer2_Timer();
   void Timer3_Timer();
   void ShowPercent();
+  void SetLabel2(const std::string& caption);
   void SetLabel3(const std::string& caption);
 
   Form10Services services_;
   TwipFixed controls_;
   Gtk::Label caption1_;
-  Glib::RefPtr<Gtk::CssProvider> label1_style_;
+  Glib::RefPtr<Gtk::CssProvider> label1_font_ = Gtk::CssProvider::create();
 };
 
 }  // namespace veloxa

@@ -4,11 +4,10 @@
 #include "core/locale_text.h"
 #include "core/save_file.h"
 #include "core/text_file.h"
-#include "tools/control_style.h"
-#include "tools/placement.h"
 
 #include <glibmm/convert.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/togglebutton.h>
 
 #include <initializer_list>
 
@@ -27,11 +26,15 @@ void PlaceCombo(TwipFixed& area, Gtk::ComboBoxText& combo, const char* name, con
                 std::initializer_list<const char*> list, int left, int width) {
   for (const char* entry : list) combo.append(entry);
   combo.get_entry()->set_text(text);
-  // The entry's own minimum width is wider than the smaller box.
-  combo.get_entry()->set_width_chars(0);
   combo.get_accessible()->set_name(name);
   combo.get_entry()->get_accessible()->set_name(name);
-  FitToPlace(combo);
+  // The box is one stop of the tab order: its arrow takes no focus.
+  combo.forall([](Gtk::Widget& part) {
+    if (auto* box = dynamic_cast<Gtk::Container*>(&part))
+      box->forall([](Gtk::Widget& inner) {
+        if (dynamic_cast<Gtk::ToggleButton*>(&inner)) inner.set_can_focus(false);
+      });
+  });
   area.Put(combo, left, 120, width, 315);
 }
 
@@ -54,12 +57,12 @@ std::string JoinLines(std::vector<std::string> lines) {
 form14::form14(Form14Services services)
     : Timer1(services.clock, 100, true), services_(services), font_points_(kInitialPoints) {
   set_title(kCaption);
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_TOOLBAR);
+  SetBorder(Border::FixedToolWindow);
   set_skip_taskbar_hint(true);
-  set_resizable(false);
-  BuildLayout();
   BuildMenus();
-  PlaceClientArea(*this, &menu_bar, 1680, 2175);
+  SetClientArea(controls_, {TwipsToPixels(1680), TwipsToPixels(2175), TwipsToPixels(6630), TwipsToPixels(3975)},
+                &menu_bar);
+  BuildLayout();
 
   Timer1.signal_timer.connect(sigc::mem_fun(*this, &form14::Timer1_Timer));
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &form14::Command1_Click));
@@ -71,11 +74,6 @@ form14::form14(Form14Services services)
 }
 
 void form14::BuildLayout() {
-  add(frame_);
-  frame_.pack_start(menu_bar, Gtk::PACK_SHRINK);
-  frame_.pack_start(controls_, Gtk::PACK_SHRINK);
-  controls_.set_size_request(TwipsToPixels(6630), TwipsToPixels(3975));
-
   PlaceCombo(controls_, Combo1, "Font", kInitialFace,
              {"Arial", "Arial Narrow", "Comic Sans MS", "Times New Roman", "Signature"}, 120, 1575);
   PlaceCombo(controls_, Combo2, "Size", "12",
@@ -83,22 +81,14 @@ void form14::BuildLayout() {
               "60", "72"},
              1800, 615);
   Command1.get_accessible()->set_name("Print");
-  FitToPlace(Command1);
   controls_.Put(Command1, 5280, 120, 1215, 375);
   Text1.get_accessible()->set_name("Text");
   Text1.view().get_accessible()->set_name("Text");
   controls_.Put(Text1, 0, 600, 6615, 3375);
 
-  controls_.set_focus_chain({&Combo1, &Combo2, &Command1, &Text1});
-  set_focus(*Combo1.get_entry());
-  frame_.show_all();
-}
-
-void form14::on_realize() {
-  Form::on_realize();
-  // A fixed tool window: a close box, and no minimize or maximize button.
-  get_window()->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
-  get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
+  // The order of the table: the window has none of its own.
+  SetTabOrder(controls_, {&Combo1, &Combo2, &Command1, &Text1});
+  controls_.show_all();
 }
 
 void form14::BuildMenus() {

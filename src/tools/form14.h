@@ -12,7 +12,6 @@
 #include "core/timer.h"
 #include "registry/form.h"
 
-#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/menu.h>
@@ -48,9 +47,6 @@ class form14 : public Form {
   Gtk::MenuItem mnuFileSave{"_Save", true};
   Gtk::MenuItem mnuFileExit{"_Exit", true};
 
- protected:
-  void on_realize() override;
-
  private:
   void BuildLayout();
   void BuildMenus();
@@ -65,7 +61,6 @@ class form14 : public Form {
   Form14Services services_;
   // The size from the last time Combo2 held one the text can take.
   double font_points_;
-  Gtk::Box frame_{Gtk::ORIENTATION_VERTICAL, 0};
   TwipFixed controls_;
   Gtk::Menu file_menu_;
 };

@@ -3,10 +3,14 @@ client area, below the menu bar, at its design place and size; Internet
 Options opens at its place with the keyboard, offers a close box alone, and
 the program exits without a critical after it has been shown; the on-line
 service remote and Write Mail open at their places with the keyboard, above
-the others and listed in the taskbar."""
+the others and listed in the taskbar; the notepad opens with its client area
+below its menu bar at its place, with a close box alone and the keyboard in
+its face box; the optimizer screen opens at its place with the keyboard on
+Begin Optimization and stays when asked to close."""
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from veloxa_e2e import (accessible_app, active_window, choose_menu, close_window, extents, find_accessible,
@@ -105,6 +109,49 @@ class WindowRulesTest(unittest.TestCase):
         self.assertIn("_NET_WM_ACTION_CLOSE", actions)
         self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", actions)
         self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
+
+    def test_notepad_opens_at_its_place_below_its_menu_bar_with_a_close_box_alone(self):
+        choose_menu(self.app, "File", "Notepad")
+        notepad = wait_for(lambda: find_window("Notepad"), what="the notepad")[0]
+        frame = wait_for(lambda: find_accessible(self.app, "frame", "Notepad"), what="the notepad's frame")
+        x, y, width, height = geometry(notepad)
+        _, bar_y, _, bar_height = extents(menu_bar(frame))
+        self.assertEqual(bar_y, y)
+        self.assertEqual((x, y + bar_height, width, height - bar_height),
+                         (pixels(1680), pixels(2175), pixels(6630), pixels(3975)))
+        actions = window_atoms(notepad, "_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"):
+            self.assertNotIn(action, actions)
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", window_atoms(notepad, "_NET_WM_STATE"))
+        face = find_accessible(self.app, "text", "Font")
+        wait_for(lambda: active_window() == notepad and has_state(face, "STATE_FOCUSED"), timeout=5,
+                 what="the face box focused in the active notepad")
+
+    def test_optimizer_opens_at_its_place_with_the_keyboard_and_refuses_to_close(self):
+        address_box = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")
+        x, y = screen_center(address_box)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", "winop"], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        optimizer = wait_for(lambda: find_window("Windows Optimizer"), what="the optimizer")[0]
+        self.assertEqual(geometry(optimizer), (pixels(2910), pixels(3090), pixels(4575), pixels(1590)))
+        actions = window_atoms(optimizer, "_NET_WM_ALLOWED_ACTIONS")
+        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"):
+            self.assertNotIn(action, actions)
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", window_atoms(optimizer, "_NET_WM_STATE"))
+        begin = find_accessible(self.app, "push button", "Begin Optimization")
+        wait_for(lambda: active_window() == optimizer and has_state(begin, "STATE_FOCUSED"), timeout=5,
+                 what="Begin Optimization focused in the active optimizer")
+
+        # Its close, by the window manager's key and as a close box asks,
+        # is refused: the window stays and the program runs on.
+        subprocess.run(["xdotool", "key", "alt+F4"], check=True)
+        close_window(optimizer)
+        time.sleep(1)
+        self.assertEqual(find_window("Windows Optimizer"), [optimizer])
+        self.assertIsNone(self.veloxa.poll())
 
     def test_exit_after_internet_options_was_shown_prints_no_critical(self):
         choose_menu(self.app, "Preferences", "Internet Options")

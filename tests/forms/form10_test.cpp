@@ -2,7 +2,8 @@
 // program, with nothing on the machine touched.
 #include "form1_fixture.h"
 
-#include "support/press_key.h"
+#include "support/layout_probes.h"
+#include "support/user_input.h"
 
 
 #include <glibmm/miscutils.h>
@@ -28,6 +29,17 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 
 class OptimizerTest : public BrowserTest {
  protected:
+  // Returns once the window has been laid out and drawn again.
+  static void Settle(Gtk::Widget& window) {
+    int frames = 0;
+    const guint counting = window.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+      ++frames;
+      return true;
+    });
+    window.queue_draw();
+    PumpUntil([&] { return frames >= 2; });
+    window.remove_tick_callback(counting);
+  }
   Form10& Open() {
     Form1& form = windows.Instance<Form1>() ? *windows.Instance<Form1>() : Start();
     form.Combo1.get_entry()->set_text("winop");
@@ -77,6 +89,56 @@ TEST_F(OptimizerTest, OpensReadyWithEnterOnBeginAndRefusesToClose) {
   EXPECT_EQ(optimizer.Label3.get_text(), "Optimizing...");
   EXPECT_TRUE(optimizer.ProgressBar1.get_visible());
   EXPECT_TRUE(optimizer.Timer1.Enabled());
+}
+
+// What a user sees of the layout: each control where its table puts it, as
+// large as the table says, with its caption whole; the labels that size
+// themselves hold their captions, Label3 about its middle.
+TEST_F(OptimizerTest, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
+  Form10& optimizer = Open();
+  optimizer.Command1.clicked();
+  clock.Advance(100);
+  struct Place {
+    const char* name;
+    Gtk::Widget* control;
+    int left, top, width, height;
+  };
+  const Place places[] = {
+      {"Label1", &optimizer.Label1, 0, 0, 4455, 615},
+      {"ProgressBar1", &optimizer.ProgressBar1, 0, 720, 4335, 255},
+      {"Command1", &optimizer.Command1, 1680, 1080, 1215, 495},
+  };
+  Gtk::Widget& client = *optimizer.Command1.get_parent();
+  EXPECT_EQ(client.get_allocated_width(), TwipsToPixels(4575));
+  EXPECT_EQ(client.get_allocated_height(), TwipsToPixels(1590));
+  Settle(optimizer);
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    EXPECT_EQ(test_support::PlaceIn(*place.control, client),
+              (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+                                 TwipsToPixels(place.height)}));
+  }
+  EXPECT_TRUE(test_support::CaptionFits(optimizer.Label1));
+  EXPECT_TRUE(test_support::CaptionFits(*dynamic_cast<Gtk::Label*>(optimizer.Command1.get_child())));
+  for (Gtk::Label* label : {&optimizer.Label2, &optimizer.Label3}) {
+    SCOPED_TRACE(label->get_text());
+    EXPECT_TRUE(test_support::CaptionFits(*label));
+  }
+  const test_support::Box label2 = test_support::PlaceIn(optimizer.Label2, client);
+  const test_support::Box label3 = test_support::PlaceIn(optimizer.Label3, client);
+  EXPECT_EQ(label2.x, TwipsToPixels(4080));
+  EXPECT_EQ(label2.y, TwipsToPixels(1080));
+  EXPECT_NEAR(label3.x + label3.width / 2.0, TwipsToPixels(3480 + 75 / 2), 1.0);
+  EXPECT_LE(label3.x + label3.width, label2.x) << "Optimizing... runs into the percentage";
+  EXPECT_FALSE(optimizer.Image1.get_is_drawable()) << "the picture shows only later";
+
+  // In the second count the picture shows at its place over Label1's corner.
+  clock.Advance(98 * 100);
+  Settle(optimizer);
+  EXPECT_TRUE(optimizer.Image1.get_is_drawable());
+  EXPECT_EQ(test_support::PlaceIn(optimizer.Image1, client),
+            (test_support::Box{TwipsToPixels(3840), TwipsToPixels(120), TwipsToPixels(480), TwipsToPixels(480)}));
+  EXPECT_TRUE(test_support::CaptionFits(optimizer.Label1));
 }
 
 TEST_F(OptimizerTest, TheFirstCountShows99PercentThen100UnderItsOneBox) {
@@ -145,8 +207,8 @@ TEST_F(OptimizerTest, TheSecondCountRunsFrom1To100PercentUnderDeletingWindows95)
   EXPECT_EQ(boxes.shown[1].icon, MsgIcon::None);
   EXPECT_EQ(shown_under_box, "100%");
   EXPECT_TRUE(visible_under_box);
-  EXPECT_EQ(label2.size(), 101u) << "1% to 100%, then 100% once more";
-  EXPECT_EQ(label2[99], "100%");
+  ASSERT_EQ(label2.size(), 100u) << "1% to 100%";
+  EXPECT_EQ(label2.back(), "100%");
   EXPECT_EQ(optimizer.ProgressBar1.Value(), 100);
   EXPECT_LE(highest, 100);
   EXPECT_FALSE(optimizer.get_visible());

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include "support/german_numbers.h"
-#include "support/press_key.h"
+#include "support/layout_probes.h"
+#include "support/user_input.h"
 
 namespace veloxa {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::FocusedControl;
 using test_support::PressKey;
 using namespace std::string_literals;
 
@@ -82,27 +84,53 @@ TEST_F(NotepadTest, OpensEmptyWithItsFontBoxesAndTheFocusOnTheFaceBox) {
   EXPECT_EQ(list(notepad.Combo2),
             (std::vector<std::string>{"10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "30", "32", "34",
                                       "36", "38", "46", "54", "60", "72"}));
-  EXPECT_EQ(notepad.get_focus(), notepad.Combo1.get_entry());
   EXPECT_EQ(Font(notepad).get_family(), "Arial");
   EXPECT_EQ(Font(notepad).get_size(), 12 * PANGO_SCALE);
+}
 
-  // Every control at its place and of its size, in pixels at 96 dpi.
+TEST_F(NotepadTest, TabVisitsTheBoxesAndPrintFromTheFaceBox) {
+  form14& notepad = Open();
+  ASSERT_EQ(FocusedControl(notepad), notepad.Combo1.get_entry());
+  PressKey(notepad, GDK_KEY_Tab);
+  EXPECT_EQ(FocusedControl(notepad), notepad.Combo2.get_entry());
+  // The arrow of a box is not a stop of its own.
+  PressKey(notepad, GDK_KEY_Tab);
+  EXPECT_EQ(FocusedControl(notepad), &notepad.Command1);
+  PressKey(notepad, GDK_KEY_Tab);
+  EXPECT_EQ(FocusedControl(notepad), &notepad.Text1.view());
+  // From the text, Tab goes round to the face box; Ctrl+Tab types a tab.
+  PressKey(notepad, GDK_KEY_Tab, Gdk::CONTROL_MASK);
+  EXPECT_EQ(notepad.Text1.Text(), "\t");
+  PressKey(notepad, GDK_KEY_Tab);
+  EXPECT_EQ(FocusedControl(notepad), notepad.Combo1.get_entry());
+  EXPECT_EQ(notepad.Text1.Text(), "\t");
+}
+
+// What a user sees of the layout: each control where its table puts it, as
+// large as the table says, with its caption whole.
+TEST_F(NotepadTest, ControlsHaveExactlyTheirTwipPlacesAndTheCaptionFits) {
+  form14& notepad = Open();
   struct Place {
     const char* name;
-    Gtk::Widget& control;
-    Gdk::Rectangle place;
+    Gtk::Widget* control;
+    int left, top, width, height;
   };
-  for (const Place& p : {Place{"Combo1", notepad.Combo1, {8, 8, 105, 21}},
-                         Place{"Combo2", notepad.Combo2, {120, 8, 41, 21}},
-                         Place{"Command1", notepad.Command1, {352, 8, 81, 25}},
-                         Place{"Text1", notepad.Text1, {0, 40, 441, 225}}}) {
-    SCOPED_TRACE(p.name);
-    int x = 0, y = 0;
-    ASSERT_TRUE(p.control.translate_coordinates(*notepad.Text1.get_parent(), 0, 0, x, y));
-    EXPECT_EQ(Gdk::Rectangle(x, y, p.control.get_allocated_width(), p.control.get_allocated_height()), p.place);
+  const Place places[] = {
+      {"Combo1", &notepad.Combo1, 120, 120, 1575, 315},
+      {"Combo2", &notepad.Combo2, 1800, 120, 615, 315},
+      {"Command1", &notepad.Command1, 5280, 120, 1215, 375},
+      {"Text1", &notepad.Text1, 0, 600, 6615, 3375},
+  };
+  Gtk::Widget& client = *notepad.Command1.get_parent();
+  EXPECT_EQ(client.get_allocated_width(), TwipsToPixels(6630));
+  EXPECT_EQ(client.get_allocated_height(), TwipsToPixels(3975));
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    EXPECT_EQ(test_support::PlaceIn(*place.control, client),
+              (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+                                 TwipsToPixels(place.height)}));
   }
-  EXPECT_EQ(notepad.Text1.get_parent()->get_allocated_width(), 442);
-  EXPECT_EQ(notepad.Text1.get_parent()->get_allocated_height(), 265);
+  EXPECT_TRUE(test_support::CaptionFits(*dynamic_cast<Gtk::Label*>(notepad.Command1.get_child())));
 }
 
 struct RoundTrip {
@@ -179,7 +207,7 @@ TEST_F(NotepadTest, EnterTypesACrLfSoATypedTextComesBackTheSame) {
   PressKey(notepad, GDK_KEY_Return);
   PressKey(notepad, GDK_KEY_KP_Enter);
   Type(notepad, "c");
-  PressKey(notepad, GDK_KEY_Return, GDK_SHIFT_MASK);
+  PressKey(notepad, GDK_KEY_Return, Gdk::SHIFT_MASK);
   ASSERT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc\r\n");
   // Backspace takes the whole line break away.
   PressKey(notepad, GDK_KEY_BackSpace);

@@ -8,8 +8,10 @@
 #include "core/clock.h"
 #include "core/drive_c.h"
 #include "core/text_file.h"
+#include "fakes/fake_file_dialogs.h"
 #include "fakes/fake_keystrokes.h"
 #include "fakes/fake_message_boxes.h"
+#include "fakes/fake_print_service.h"
 #include "settings/settings.h"
 #include "support/form1_probes.h"
 #include "support/http_server.h"
@@ -80,7 +82,7 @@ class TrailWebKitTest : public testing::Test {
     scratch_dir_ = nullptr;
   }
 
-  void SetUp() override { DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_}); }
+  void SetUp() override { DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_}); }
 
   Form1& Start(const std::string& address) {
     const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
@@ -138,6 +140,8 @@ class TrailWebKitTest : public testing::Test {
   FakeKeystrokes keys_;
   Settings settings_;
   WebKitBrowsingData browsing_data_;
+  FakeFileDialogs dialogs_;
+  FakePrintService printer_;
   WindowRegistry windows_{[] {}};
 };
 
