@@ -10,6 +10,8 @@
 #include <gtkmm/togglebutton.h>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace veloxa {
 
@@ -18,7 +20,7 @@ constexpr const char* kFilter = "Text Documents (*.txt)|*.txt|All Files (*.*)|*.
 constexpr const char* kCaption = "Notepad";
 constexpr const char* kInitialFace = "Arial";
 constexpr double kInitialPoints = 12;
-// The sizes a font can be drawn at, in points.
+// The sizes the text box's font takes, in points, as the old box took them.
 constexpr double kMinPoints = 1;
 constexpr double kMaxPoints = 2160;
 
