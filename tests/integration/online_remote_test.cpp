@@ -5,7 +5,9 @@
 #include "browser/form1.h"
 #include "core/clock.h"
 #include "fakes/fake_browsing_data.h"
+#include "fakes/fake_file_dialogs.h"
 #include "fakes/fake_message_boxes.h"
+#include "fakes/fake_print_service.h"
 #include "fakes/fake_web_view.h"
 #include "online/form6.h"
 #include "online/form7.h"
@@ -63,7 +65,7 @@ std::vector<std::string> TypedText(const std::string& text) {
 class RemoteTest : public testing::Test {
  protected:
   void SetUp() override {
-    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_});
+    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
     browser_ = windows_.Show<Form1>();
     ASSERT_TRUE(test_support::RunUntil([&] { return browser_->get_mapped(); }));
   }
@@ -98,6 +100,8 @@ class RemoteTest : public testing::Test {
   X11Keystrokes keys_;
   Settings settings_;
   FakeBrowsingData browsing_data_;
+  FakeFileDialogs dialogs_;
+  FakePrintService printer_;
   WindowRegistry windows_{[] {}};
   Form1* browser_ = nullptr;
 };
