@@ -9,7 +9,11 @@
 set -u
 root=$(mktemp -d "${TMPDIR:-/tmp}/veloxa-test.XXXXXX")
 xvfb=""
+test_session=""
+# What the test left running (a server it started, when it died before
+# stopping it) goes with it, so that nothing outlives the test.
 cleanup() {
+  [ -n "$test_session" ] && kill -- -"$test_session" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   rm -rf "$root"
 }
@@ -78,11 +82,13 @@ for name in $(compgen -e); do
     VELOXA_TEST_* | GTEST_*) own+=("$name=${!name}") ;;
   esac
 done
-env -i "${own[@]}" \
+setsid env -i "${own[@]}" \
   PATH=/usr/local/bin:/usr/bin:/bin \
   DISPLAY=":$(tr -d '\n' <"$root/display")" GDK_BACKEND=x11 \
   HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" \
   XDG_CACHE_HOME="$root/cache" XDG_STATE_HOME="$root/state" TMPDIR="$root/tmp" \
   XDG_RUNTIME_DIR="$root/runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-  GSETTINGS_BACKEND=memory GIO_USE_VFS=local G_DEBUG=fatal-criticals \
-  dbus-run-session --config-file="$root/bus.conf" -- "$@"
+  GSETTINGS_BACKEND=memory GIO_USE_VFS=local G_DEBUG=fatal-criticals PYTHONDONTWRITEBYTECODE=1 \
+  dbus-run-session --config-file="$root/bus.conf" -- "$@" &
+test_session=$!
+wait "$test_session"
