@@ -25,7 +25,10 @@ if ! command -v Xvfb >/dev/null; then
   echo "isolated.sh: Xvfb is missing (scripts/deps.sh test installs it)" >&2
   exit 1
 fi
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
+# -noreset: a server that resets whenever its last client leaves refuses
+# the program while it starts, when a short-lived client (xdotool looking
+# for the window) has just come and gone.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$root/display" >"$root/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$root/display" ] && break
