@@ -107,11 +107,13 @@ FakePrintPortal::FakePrintPortal(const std::filesystem::path& output) : output_(
   object_ = g_dbus_connection_register_object(bus_, kPortalObject, node->interfaces[0], &vtable, this, nullptr,
                                               nullptr);
   g_dbus_node_info_unref(node);
+  // Not queued: when another portal holds the name, ready() says so at once.
   owner_ = g_bus_own_name_on_connection(
-      bus_, kPortalName, G_BUS_NAME_OWNER_FLAGS_NONE,
+      bus_, kPortalName, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
       [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakePrintPortal*>(self)->owned_ = true; },
-      nullptr, this, nullptr);
-  RunUntil([&] { return owned_; }, 5s);
+      [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakePrintPortal*>(self)->refused_ = true; },
+      this, nullptr);
+  RunUntil([&] { return owned_ || refused_; }, 5s);
 }
 
 FakePrintPortal::~FakePrintPortal() {

@@ -46,7 +46,9 @@ class FakePrintPortal {
   FakePrintPortal(const FakePrintPortal&) = delete;
   FakePrintPortal& operator=(const FakePrintPortal&) = delete;
 
-  // False when the portal's name could not be taken on the session bus.
+  // False when the portal's name could not be taken on the session bus:
+  // another process holds it (the test's bus, from tests/isolated.sh,
+  // activates no portal of the machine's).
   bool ready() const { return owned_; }
   int prompts() const { return prompts_; }
 
@@ -61,6 +63,7 @@ class FakePrintPortal {
   guint object_ = 0;
   guint owner_ = 0;
   bool owned_ = false;
+  bool refused_ = false;
   int prompts_ = 0;
 };
 
