@@ -37,6 +37,7 @@ class AccessibilityTest(unittest.TestCase):
 
     def test_controls_and_menus_carry_their_captions_and_states(self):
         veloxa = start_veloxa(self.binary)
+        self.addCleanup(veloxa.wait)
         self.addCleanup(veloxa.kill)
         wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")
         app = accessible_app()

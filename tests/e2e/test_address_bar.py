@@ -22,6 +22,7 @@ class AddressBarTest(unittest.TestCase):
         last.parent.mkdir(parents=True, exist_ok=True)
         last.write_bytes(self.server.url("/blank.html").encode() + b"\r\n")
         self.veloxa = start_veloxa(self.binary)
+        self.addCleanup(self.veloxa.wait)
         self.addCleanup(self.veloxa.kill)
         self.window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
         self.app = accessible_app()

@@ -46,6 +46,7 @@ class SideWindowsTest(unittest.TestCase):
         last.parent.mkdir(parents=True, exist_ok=True)
         last.write_bytes(self.server.url("/blank.html").encode() + b"\r\n")
         self.veloxa = start_veloxa(self.binary)
+        self.addCleanup(self.veloxa.wait)
         self.addCleanup(self.veloxa.kill)
         self.main = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
         wait_for(lambda: "/blank.html" in self.server.log, what="the start page")

@@ -26,6 +26,7 @@ class StartupTest(unittest.TestCase):
         last.write_bytes(address.encode() + b"\r\n")
 
         veloxa = start_veloxa(self.binary)
+        self.addCleanup(veloxa.wait)
         self.addCleanup(veloxa.kill)
         window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
         self.assertTrue(window_title(window).startswith("[Veloxa 5.0] - "))
@@ -50,6 +51,7 @@ class StartupTest(unittest.TestCase):
         last.parent.mkdir(parents=True, exist_ok=True)
         last.write_bytes(self.server.url("/grow.html").encode() + b"\r\n")
         veloxa = start_veloxa(self.binary)
+        self.addCleanup(veloxa.wait)
         self.addCleanup(veloxa.kill)
         window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
         wait_for(lambda: "/grown" in self.server.log, what="the page's grown address")
@@ -63,6 +65,7 @@ class StartupTest(unittest.TestCase):
         last.write_bytes(b"http://x/?" + b"q" * (17 * 1024 * 1024) + b"\r\n")
         with tempfile.TemporaryFile() as errors:
             veloxa = start_veloxa(self.binary, stderr=errors)
+            self.addCleanup(veloxa.wait)
             self.addCleanup(veloxa.kill)
             window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
             close_window(window)

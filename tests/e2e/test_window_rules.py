@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from veloxa_e2e import (accessible_app, active_window, choose_menu, close_window, extents, find_accessible,
+from veloxa_e2e import (accessible_app, window_pid, active_window, choose_menu, close_window, extents, find_accessible,
                         find_window, geometry, has_state, restore_window, screen_center, start_veloxa,
                         start_window_manager, wait_for, window_atoms)
 
@@ -37,8 +37,11 @@ class WindowRulesTest(unittest.TestCase):
         self.errors = tempfile.TemporaryFile()
         self.addCleanup(self.errors.close)
         self.veloxa = start_veloxa(self.binary, stderr=self.errors)
+        # Gone, with its windows, before the next test looks for its own.
+        self.addCleanup(self.veloxa.wait)
         self.addCleanup(self.veloxa.kill)
-        self.window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
+        self.window = wait_for(lambda: [w for w in find_window("[Veloxa 5.0] - ") if window_pid(w) == self.veloxa.pid],
+                               what="the main window")[0]
         self.app = accessible_app()
 
     def test_restored_main_window_has_its_client_area_below_the_menu_bar_at_the_design_place(self):

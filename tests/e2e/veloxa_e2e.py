@@ -158,6 +158,12 @@ def window_atoms(window, property_name):
     return [atom.strip() for atom in value.split("=", 1)[1].split(",")] if "=" in value else []
 
 
+def window_pid(window):
+    """The process id the window names as its owner, or None."""
+    value = subprocess.run(["xprop", "-id", str(window), "_NET_WM_PID"], capture_output=True, text=True).stdout
+    return int(value.split("=", 1)[1]) if "=" in value else None
+
+
 def active_window():
     result = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True)
     return int(result.stdout) if result.returncode == 0 else None
