@@ -29,6 +29,7 @@
 
 #include <gtkmm/accelgroup.h>
 #include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubar.h>
@@ -36,6 +37,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/separatormenuitem.h>
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -201,6 +203,11 @@ class Form1 : public Form {
   FileChangeWatch home_page_watch_;
   // The caption as last set, so a tick that finds it unchanged sets nothing.
   std::string caption_;
+  // The tick reads the address box five times a second; the wrapper's
+  // lookup costs more than the read.
+  Gtk::Entry& address_entry_ = *Combo1.get_entry();
+  // The second the clock panel shows: the clock is set once a second.
+  std::time_t clock_second_ = -1;
   // The key that chose File > Print by its shortcut, while it is still held.
   std::optional<guint16> print_key_;
   Gtk::Overlay client_;

@@ -16,8 +16,7 @@ namespace veloxa {
 
 namespace {
 // The time in the user's regional format, with seconds.
-std::string TimeOfDay(std::chrono::system_clock::time_point now) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+std::string TimeOfDay(std::time_t seconds) {
   std::tm local{};
   localtime_r(&seconds, &local);
   char text[64];
@@ -43,8 +42,11 @@ void Form1::Timer1_Timer() {
       if (auto line = LastLine(read.bytes); line && Label1.get_text().raw() != *line) Label1.set_text(*line);
   }
 
-  Gtk::Entry& address = *Combo1.get_entry();
-  std::string text = address.get_text();
+  // Only a text of three or four characters can be a keyword; the box may
+  // hold an address of megabytes.
+  Gtk::Entry& address = address_entry_;
+  const auto length = address.get_text_length();
+  std::string text = length == 3 || length == 4 ? std::string(address.get_text()) : std::string();
   if (text == "ebay" || text == "Ebay") {
     windows().Show<Form9>();
     address.set_text("Item");
@@ -65,7 +67,11 @@ void Form1::Timer1_Timer() {
     set_title(caption_);
   }
 
-  StatusBar1.SetPanelText(2, TimeOfDay(services_.clock.WallNow()));
+  const std::time_t second = std::chrono::system_clock::to_time_t(services_.clock.WallNow());
+  if (second != clock_second_) {
+    clock_second_ = second;
+    StatusBar1.SetPanelText(2, TimeOfDay(second));
+  }
 
   if (mnuPrefFullS.Checked()) {
     SetEnabled(mnuPrefShowTool, false);

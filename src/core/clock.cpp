@@ -4,8 +4,39 @@
 
 namespace veloxa {
 
+namespace {
+// A source that stays attached and moves its ready time on to the next
+// point of its schedule after each call. GLib does not dispatch a source
+// again while its callback runs, so calls due meanwhile are dropped.
+struct RepeatingSource {
+  GSource source;
+  Clock::Callback* callback;
+  gint64 period_us;
+  gint64 due_us;
+};
+
+gboolean DispatchRepeating(GSource* source, GSourceFunc, gpointer) {
+  auto* self = reinterpret_cast<RepeatingSource*>(source);
+  (*self->callback)();
+  if (g_source_is_destroyed(source)) return G_SOURCE_REMOVE;
+  self->due_us += self->period_us;
+  const gint64 now = g_get_monotonic_time();
+  if (self->due_us <= now) self->due_us += ((now - self->due_us) / self->period_us + 1) * self->period_us;
+  g_source_set_ready_time(source, self->due_us);
+  return G_SOURCE_CONTINUE;
+}
+
+void FinalizeRepeating(GSource* source) { delete reinterpret_cast<RepeatingSource*>(source)->callback; }
+
+GSourceFuncs repeating_funcs = {nullptr, nullptr, DispatchRepeating, FinalizeRepeating, nullptr, nullptr};
+}  // namespace
+
 GlibClock::~GlibClock() {
   for (auto& [handle, source] : pending_) source.disconnect();
+  for (auto& [handle, source] : repeating_) {
+    g_source_destroy(source);
+    g_source_unref(source);
+  }
 }
 
 std::int64_t GlibClock::NowMs() const { return g_get_monotonic_time() / 1000; }
@@ -26,7 +57,26 @@ Clock::Handle GlibClock::CallAfter(int ms, Callback callback) {
   return handle;
 }
 
+Clock::Handle GlibClock::CallEvery(int ms, Callback callback) {
+  GSource* source = g_source_new(&repeating_funcs, sizeof(RepeatingSource));
+  auto* self = reinterpret_cast<RepeatingSource*>(source);
+  self->callback = new Callback(std::move(callback));
+  self->period_us = std::int64_t{ms < 1 ? 1 : ms} * 1000;
+  self->due_us = g_get_monotonic_time() + self->period_us;
+  g_source_set_ready_time(source, self->due_us);
+  g_source_attach(source, nullptr);
+  const Handle handle = next_++;
+  repeating_[handle] = source;
+  return handle;
+}
+
 void GlibClock::Cancel(Handle handle) {
+  if (auto repeating = repeating_.find(handle); repeating != repeating_.end()) {
+    g_source_destroy(repeating->second);
+    g_source_unref(repeating->second);
+    repeating_.erase(repeating);
+    return;
+  }
   auto it = pending_.find(handle);
   if (it == pending_.end()) return;
   it->second.disconnect();
@@ -39,11 +89,19 @@ std::chrono::system_clock::time_point ManualClock::WallNow() const {
 
 Clock::Handle ManualClock::CallAfter(int ms, Callback callback) {
   Handle handle = next_++;
-  queue_.emplace(std::make_pair(now_ + (ms < 0 ? 0 : ms), handle), std::move(callback));
+  queue_.emplace(std::make_pair(now_ + (ms < 0 ? 0 : ms), handle), Call{std::move(callback)});
+  return handle;
+}
+
+Clock::Handle ManualClock::CallEvery(int ms, Callback callback) {
+  Handle handle = next_++;
+  const int every = ms < 1 ? 1 : ms;
+  queue_.emplace(std::make_pair(now_ + every, handle), Call{std::move(callback), every});
   return handle;
 }
 
 void ManualClock::Cancel(Handle handle) {
+  if (handle == running_) running_cancelled_ = true;
   for (auto it = queue_.begin(); it != queue_.end(); ++it) {
     if (it->first.second == handle) {
       queue_.erase(it);
@@ -56,10 +114,27 @@ void ManualClock::Advance(std::int64_t ms) {
   const std::int64_t target = now_ + ms;
   while (!queue_.empty() && queue_.begin()->first.first <= target) {
     auto first = queue_.begin();
-    if (first->first.first > now_) now_ = first->first.first;
-    Callback callback = std::move(first->second);
+    const auto [due, handle] = first->first;
+    if (due > now_) now_ = due;
+    Call call = std::move(first->second);
     queue_.erase(first);
-    callback();
+    if (call.every == 0) {
+      call.callback();
+      continue;
+    }
+    // Out of the queue while it runs, so an advance inside it skips it.
+    const Handle outer = running_;
+    const bool outer_cancelled = running_cancelled_;
+    running_ = handle;
+    running_cancelled_ = false;
+    call.callback();
+    const bool cancelled = running_cancelled_;
+    running_ = outer;
+    running_cancelled_ = outer_cancelled;
+    if (cancelled) continue;
+    std::int64_t next = due + call.every;
+    if (next <= now_) next += ((now_ - next) / call.every + 1) * call.every;
+    queue_.emplace(std::make_pair(next, handle), std::move(call));
   }
   if (target > now_) now_ = target;
 }

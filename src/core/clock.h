@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <glib.h>
 #include <sigc++/connection.h>
 
 namespace veloxa {
@@ -21,6 +22,10 @@ class Clock {
   virtual std::chrono::system_clock::time_point WallNow() const = 0;
   // Runs callback once, ms from now. A cancelled or fired handle is spent.
   virtual Handle CallAfter(int ms, Callback callback) = 0;
+  // Runs callback every ms (at least 1), counted from now, until cancelled.
+  // Calls that fall due while the callback still runs are dropped: the next
+  // one is the first on that schedule after the callback returned.
+  virtual Handle CallEvery(int ms, Callback callback) = 0;
   virtual void Cancel(Handle handle) = 0;
 };
 
@@ -30,10 +35,14 @@ class GlibClock : public Clock {
   std::int64_t NowMs() const override;
   std::chrono::system_clock::time_point WallNow() const override;
   Handle CallAfter(int ms, Callback callback) override;
+  // One source for as long as the calls go on: a timer of the program
+  // ticks five times a second for the whole run.
+  Handle CallEvery(int ms, Callback callback) override;
   void Cancel(Handle handle) override;
 
  private:
   std::map<Handle, sigc::connection> pending_;
+  std::map<Handle, GSource*> repeating_;
   Handle next_ = 1;
 };
 
@@ -42,6 +51,7 @@ class ManualClock : public Clock {
   std::int64_t NowMs() const override { return now_; }
   std::chrono::system_clock::time_point WallNow() const override;
   Handle CallAfter(int ms, Callback callback) override;
+  Handle CallEvery(int ms, Callback callback) override;
   void Cancel(Handle handle) override;
 
   // Moves time forward, running every callback that falls due on the way,
@@ -53,7 +63,15 @@ class ManualClock : public Clock {
  private:
   std::int64_t now_ = 0;
   std::chrono::system_clock::time_point wall_base_{};
-  std::multimap<std::pair<std::int64_t, Handle>, Callback> queue_;
+  struct Call {
+    Callback callback;
+    int every = 0;  // 0: once
+  };
+  std::multimap<std::pair<std::int64_t, Handle>, Call> queue_;
+  // The repeating call whose callback runs now, and whether it was
+  // cancelled meanwhile.
+  Handle running_ = 0;
+  bool running_cancelled_ = false;
   Handle next_ = 1;
 };
 

@@ -26,7 +26,7 @@ class Timer {
   sigc::signal<void()> signal_timer;
 
  private:
-  void Arm(std::int64_t due);
+  void Arm();
   void Disarm();
   void Fire();
 
@@ -34,7 +34,6 @@ class Timer {
   int interval_;
   bool enabled_;
   bool running_handler_ = false;
-  std::int64_t due_ = 0;
   Clock::Handle pending_ = 0;
 };
 

@@ -27,7 +27,8 @@ class WebView {
   virtual void Refresh() = 0;
 
   virtual std::string LocationURL() const = 0;
-  virtual std::string LocationName() const = 0;
+  // Read on every tick of the main window: kept by the view, not copied.
+  virtual const std::string& LocationName() const = 0;
 
   virtual void SetFocus() = 0;
   virtual Gtk::Widget& widget() = 0;

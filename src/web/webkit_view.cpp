@@ -56,6 +56,8 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
   // Runs before the engine's own key handler, which would hand an unused
   // Ctrl+P back to the window a moment later as File > Print.
   g_signal_connect(view_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitleOrAddress), this);
+  g_signal_connect(view_, "notify::uri", G_CALLBACK(OnTitleOrAddress), this);
 }
 
 WebKitView::~WebKitView() {
@@ -101,9 +103,10 @@ std::string WebKitView::LocationURL() const {
   return uri ? uri : "";
 }
 
-std::string WebKitView::LocationName() const {
-  const gchar* title = webkit_web_view_get_title(view_);
-  return title && *title ? title : LocationURL();
+void WebKitView::OnTitleOrAddress(GObject*, GParamSpec*, gpointer self) {
+  auto* me = static_cast<WebKitView*>(self);
+  const gchar* title = webkit_web_view_get_title(me->view_);
+  me->location_name_ = title && *title ? title : me->LocationURL();
 }
 
 void WebKitView::SetFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }

@@ -34,7 +34,7 @@ class WebKitView : public WebView {
   std::string LocationURL() const override;
   // The page's title; a page without one gives its address, as the old
   // control did. Empty before the first load.
-  std::string LocationName() const override;
+  const std::string& LocationName() const override { return location_name_; }
 
   void SetFocus() override;
   Gtk::Widget& widget() override { return *widget_; }
@@ -57,6 +57,7 @@ class WebKitView : public WebView {
   static void OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                            gpointer self);
   static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer self);
+  static void OnTitleOrAddress(GObject* view, GParamSpec* property, gpointer self);
 
   void OpenMailProgram(const std::string& address);
   void Print();
@@ -66,6 +67,9 @@ class WebKitView : public WebView {
   std::unique_ptr<UserGestures> gestures_;
   std::unique_ptr<Downloads> downloads_;
   std::string hovered_link_;
+  // The title, or the address of a page without one; taken from the
+  // engine only when either changes, since an address may be megabytes.
+  std::string location_name_;
   bool committed_ = false;
   // The load failed: its end is not a finished document. The error page
   // shown in its place finishes as a document of its own.

@@ -20,7 +20,7 @@ class FakeWebView : public WebView {
   void Stop() override { calls.push_back("Stop"); }
   void Refresh() override { calls.push_back("Refresh"); }
   std::string LocationURL() const override { return location_url; }
-  std::string LocationName() const override { return location_name; }
+  const std::string& LocationName() const override { return location_name; }
   void SetFocus() override;
   Gtk::Widget& widget() override { return area_; }
 

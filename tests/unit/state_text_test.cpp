@@ -71,6 +71,38 @@ TEST(FileChangeWatch, SeesEveryKindOfChangeAndNothingElse) {
   EXPECT_FALSE(watch.Changed());
 }
 
+TEST(FileChangeWatch, FollowsItsFolderAndALinkedFile) {
+  TempDir dir;
+  const std::filesystem::path folder = dir / "System";
+  const std::filesystem::path file = folder / "homepage.ini";
+  FileChangeWatch watch(file);
+  EXPECT_TRUE(watch.Changed()) << "the first look";
+  std::filesystem::create_directory(folder);
+  EXPECT_FALSE(watch.Changed()) << "a folder without the file";
+  WriteBytes(file, "http://a/\r\n");
+  EXPECT_TRUE(watch.Changed()) << "appeared in a folder made after the watch";
+  EXPECT_FALSE(watch.Changed());
+
+  // The folder replaced by another one holding the file.
+  std::filesystem::rename(folder, dir / "Old");
+  std::filesystem::create_directory(folder);
+  WriteBytes(file, "http://b/\r\n");
+  EXPECT_TRUE(watch.Changed()) << "a new folder";
+  EXPECT_FALSE(watch.Changed());
+  WriteBytes(dir / "Old" / "homepage.ini", "http://old/\r\n");
+  EXPECT_FALSE(watch.Changed()) << "the old folder is not the file's";
+  WriteBytes(file, "http://c/\r\n");
+  EXPECT_TRUE(watch.Changed()) << "written in the new folder";
+
+  // A linked file changes where its target lives.
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(dir / "Old" / "homepage.ini", file);
+  EXPECT_TRUE(watch.Changed()) << "now a link";
+  EXPECT_FALSE(watch.Changed());
+  WriteBytes(dir / "Old" / "homepage.ini", "http://target/\r\n");
+  EXPECT_TRUE(watch.Changed()) << "the link's target written";
+}
+
 TEST(BoundedForDisplay, KeepsShortTextsAndCutsLongOnesAtACharacter) {
   EXPECT_EQ(BoundedForDisplay("", 4), "");
   EXPECT_EQ(BoundedForDisplay("abcd", 4), "abcd");

@@ -1,6 +1,7 @@
 // The program's timer rules, on the manual clock.
 #include "core/timer.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -101,6 +102,29 @@ TEST(TimerTest, AHandlerMayStopItsOwnTimer) {
   });
   clock.Advance(1000);
   EXPECT_EQ(ticks, 1);
+}
+
+// The program's real clock: one source for the whole run, not re-entered
+// from a nested main loop, and gone once cancelled from inside its call.
+TEST(GlibClockTest, RepeatsUntilCancelledAndIsNotReenteredFromANestedLoop) {
+  GlibClock clock;
+  int calls = 0, depth = 0, max_depth = 0;
+  Clock::Handle handle = 0;
+  handle = clock.CallEvery(5, [&] {
+    max_depth = std::max(max_depth, ++depth);
+    ++calls;
+    if (calls == 1) {
+      // A modal box inside the call: the loop goes on under it.
+      const gint64 until = g_get_monotonic_time() + 50'000;
+      while (g_get_monotonic_time() < until) g_main_context_iteration(nullptr, FALSE);
+    }
+    if (calls == 3) clock.Cancel(handle);
+    --depth;
+  });
+  const gint64 until = g_get_monotonic_time() + 300'000;
+  while (g_get_monotonic_time() < until) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(max_depth, 1);
+  EXPECT_EQ(calls, 3);
 }
 
 }  // namespace
