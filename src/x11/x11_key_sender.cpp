@@ -25,7 +25,7 @@ constexpr std::size_t kLookAhead = 512;
 // Keys sent to a window that answers pings, ahead of its last answer.
 constexpr std::uint64_t kMaxUnanswered = 1024;
 constexpr auto kStall = 5s;
-constexpr auto kKeepBindings = 5s;
+constexpr auto kKeepBindings = 2s;
 constexpr auto kExitWait = 3s;
 
 constexpr const char* kNoFocus = "No window has the keyboard focus to take the keys.";
@@ -90,6 +90,7 @@ X11KeySender::~X11KeySender() {
   Fail(kEnded);
   Display* display = x_.display();
   X11ErrorTrap trap(display);
+  X11Typist::Unguard(display, focus_);
   auto give_up = KeyClock::now() + kExitWait;
   for (;;) {
     ReadEvents();
@@ -149,9 +150,17 @@ void X11KeySender::Pump() {
   }
   typist.reset();
   if (jobs_.empty()) {
+    X11Typist::Unguard(x_.display(), focus_);
     focus_ = {};
     target_.reset();
-    std::erase_if(targets_, [](const auto& t) { return t.second.use_count() == 1 && t.second->pings.empty(); });
+    // A window is forgotten only once it has taken every key: the keys of a
+    // later run queue up behind those still waiting.
+    auto now = KeyClock::now();
+    std::erase_if(targets_, [now](const auto& t) {
+      const KeyTarget& target = *t.second;
+      return target.gone || (target.pings.empty() && (target.confirms ? target.taken >= target.sent
+                                                                       : now >= target.drained + kUnconfirmedMargin));
+    });
     RestoreIdleKeys(kKeepBindings);
   }
   Schedule(next == Next::kSliceOver);
@@ -242,7 +251,7 @@ X11KeySender::Next X11KeySender::SendStretch(Job& job, std::optional<X11Typist>&
     Fail(target.gone ? kClosed : kLostFocus);
     return Next::kGoOn;
   }
-  target.NoteSent(taps, now);
+  target.NoteSent(taps, now, drained_);
   job.last = KeyUse::Now(target_);
   for (const KeyEvent& event : events) {
     if (event.kind == KeyEvent::Kind::kPress) bindings_.NoteUse(static_cast<KeyCode>(event.code), job.last, now);

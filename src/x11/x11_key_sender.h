@@ -99,6 +99,10 @@ class X11KeySender {
   XkbStateRec state_{};  // at the start of the stretch
   unsigned slice_ = 0;
   long stamp_ = 0;
+  // When the programs that cannot confirm have taken every key sent to
+  // them: one of them may hold in one queue the keys of several of its
+  // windows, so they count as one.
+  KeyClock::time_point drained_{};
   bool pumping_ = false;
   bool watching_root_ = false;
   KeyClock::time_point last_progress_{};

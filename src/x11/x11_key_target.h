@@ -38,9 +38,13 @@ struct KeyTarget {
   // For a window that cannot confirm: when it has taken every key sent.
   KeyClock::time_point drained{};
 
-  void NoteSent(std::uint64_t keys, KeyClock::time_point now) {
+  // all_drained: when every window that cannot confirm has surely taken
+  // the keys sent to any of them.
+  void NoteSent(std::uint64_t keys, KeyClock::time_point now, KeyClock::time_point& all_drained) {
     sent += keys;
-    drained = std::max(drained, now) + keys * kUnconfirmedTimePerKey;
+    if (confirms) return;
+    all_drained = std::max(all_drained, now) + keys * kUnconfirmedTimePerKey;
+    drained = all_drained;
   }
 };
 

@@ -12,6 +12,17 @@ X11Typist::X11Typist(Display* display, bool caps_locked, int group)
   if (caps_locked) XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, 0);
 }
 
+void X11Typist::Unguard(Display* display, const Focus& focus) {
+  if (focus.guarded == None) return;
+  XGrabServer(display);
+  Window now = None;
+  int revert = 0;
+  XGetInputFocus(display, &now, &revert);
+  if (now == focus.guarded && revert == RevertToNone) XSetInputFocus(display, now, focus.revert, CurrentTime);
+  XUngrabServer(display);
+  XFlush(display);
+}
+
 X11Typist::~X11Typist() {
   for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
     XTestFakeKeyEvent(display_, *it, False, CurrentTime);
@@ -29,6 +40,14 @@ bool X11Typist::Send(const std::vector<KeyEvent>& events, Focus& focus) {
   bool within = now == focus.window ||
                 (now != None && now != PointerRoot && IsWithin(display_, now, focus.top));
   if (within) {
+    // The server may learn in the middle of the events that the window's
+    // program has ended; the focus then falls to no window, and the keys
+    // go nowhere rather than to the window under the pointer.
+    if (now != focus.guarded) {
+      focus.revert = revert;
+      XSetInputFocus(display_, now, RevertToNone, CurrentTime);
+      focus.guarded = now;
+    }
     focus.window = now;
     for (const KeyEvent& event : events) {
       switch (event.kind) {

@@ -22,8 +22,11 @@ class X11Typist {
   // sends nothing otherwise. The check and the events go under one server
   // grab, so that nothing can move the focus in between: the window
   // manager focusing another window once the target has gone, the user
-  // clicking elsewhere. Follows the focus within the window.
+  // clicking elsewhere. Follows the focus within the window, and has it
+  // revert to no window should the window go.
   bool Send(const std::vector<KeyEvent>& events, Focus& focus);
+  // Has the focus revert as it did before Send, if it is still there.
+  static void Unguard(Display* display, const Focus& focus);
 
  private:
   Display* display_;

@@ -24,6 +24,10 @@ bool ActivateWindow(const X11Connection& x, Window window);
 struct Focus {
   Window window = None;
   Window top = None;
+  // The focus window whose focus we set to revert to no window, and what
+  // it reverted to before.
+  Window guarded = None;
+  int revert = RevertToParent;
 };
 Focus CurrentFocus(const X11Connection& x);
 
