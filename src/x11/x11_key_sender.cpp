@@ -54,18 +54,15 @@ struct X11KeySender::EventSource {
 
   static gboolean Prepare(GSource* source, gint* timeout) {
     *timeout = -1;
-    return XEventsQueued(Of(source)->sender->x_.display(), QueuedAlready) > 0;
+    return Queued(source);
   }
-  static gboolean Check(GSource* source) {
-    return (Of(source)->fd.revents & G_IO_IN) || Prepare(source, &Of(source)->unused_timeout);
-  }
+  static gboolean Check(GSource* source) { return (Of(source)->fd.revents & G_IO_IN) || Queued(source); }
   static gboolean Dispatch(GSource* source, GSourceFunc, gpointer) {
     Of(source)->sender->Pump();
     return G_SOURCE_CONTINUE;
   }
+  static bool Queued(GSource* source) { return XEventsQueued(Of(source)->sender->x_.display(), QueuedAlready) > 0; }
   static EventSource* Of(GSource* source) { return reinterpret_cast<EventSource*>(source); }
-
-  gint unused_timeout = 0;
 };
 
 namespace {
@@ -301,7 +298,7 @@ void X11KeySender::Ping(KeyTarget& target) {
     watching_root_ = true;
   }
   SendPing(x_, target.window, ++stamp_);
-  target.pings.push_back({stamp_, target.sent, KeyClock::now()});
+  target.pings.push_back({stamp_, target.sent});
   XFlush(x_.display());
 }
 
@@ -320,7 +317,7 @@ void X11KeySender::ReadEvents() {
         target.taken = std::max(target.taken, pings.front().sent);
         pings.pop_front();
       }
-      target.last_answer = last_progress_ = KeyClock::now();
+      last_progress_ = KeyClock::now();
     } else if (event.type == DestroyNotify) {
       auto it = targets_.find(event.xdestroywindow.window);
       if (it == targets_.end()) continue;

@@ -25,7 +25,6 @@ struct KeyTarget {
   struct Ping {
     long stamp;
     std::uint64_t sent;  // keys sent before it
-    KeyClock::time_point at;
   };
 
   Window window = None;  // the top-level window
@@ -34,7 +33,6 @@ struct KeyTarget {
   std::uint64_t sent = 0;
   std::uint64_t taken = 0;
   std::deque<Ping> pings;  // unanswered, oldest first
-  KeyClock::time_point last_answer{};
   // For a window that cannot confirm: when it has taken every key sent.
   KeyClock::time_point drained{};
 

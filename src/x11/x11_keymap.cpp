@@ -112,12 +112,19 @@ bool X11Keymap::Load(int group, unsigned locked_mods, const std::vector<KeyCode>
         int key_groups = XkbKeyNumGroups(desc.get(), key);
         if (key_groups == 0 || Contains(ours, static_cast<KeyCode>(key))) continue;
         int g = KeyGroup(desc.get(), key, layout_group);
-        const XkbKeyTypeRec& type = *XkbKeyKeyType(desc.get(), key, g);
-        int level = LevelFor(type, mods | locked_mods);
-        KeySym sym = XkbKeySymEntry(desc.get(), key, level, g);
+        // Only the modifiers the key's type looks at are pressed.
+        unsigned pressed = mods & XkbKeyKeyType(desc.get(), key, g)->mods.mask;
+        auto sym_in = [&](int in) {
+          return XkbKeySymEntry(desc.get(), key, LevelFor(*XkbKeyKeyType(desc.get(), key, in), pressed | locked_mods),
+                                in);
+        };
+        KeySym sym = sym_in(g);
         if (sym == NoSymbol) continue;
-        strokes_.emplace(sym, KeyStroke{static_cast<KeyCode>(key), mods & type.mods.mask,
-                                        key_groups == 1 ? kAnyGroup : layout_group});
+        // A key that gives the same in every group (digits on many
+        // layouts) needs no group switch.
+        bool every_group = true;
+        for (int in = 0; in < key_groups; ++in) every_group = every_group && sym_in(in) == sym;
+        strokes_.emplace(sym, KeyStroke{static_cast<KeyCode>(key), pressed, every_group ? kAnyGroup : layout_group});
       }
     }
   }
