@@ -4,6 +4,8 @@
 //   keys_driver type FILE        type FILE's text literally into the focused
 //                                window, wait until it has taken the keys,
 //                                print the seconds that took
+//   keys_driver send FILE        the same without waiting: return once every
+//                                key has gone out
 //   keys_driver sync             wait until the focused window has taken
 //                                every key sent so far
 #include "core/key_string.h"
@@ -27,13 +29,15 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (command == "type" && argc == 3) {
+  if ((command == "type" || command == "send") && argc == 3) {
     std::ifstream in(argv[2], std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::string escaped = veloxa::EscapeKeyString(text.str());
     auto start = std::chrono::steady_clock::now();
-    auto status = keys.SendKeyString(escaped, true);
+    bool wait = command == "type";
+    auto status = keys.SendKeyString(escaped, wait);
+    if (status && !wait) status = keys.Flush();
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (!status) {
       std::fprintf(stderr, "%s\n", status.error().c_str());
@@ -47,6 +51,6 @@ int main(int argc, char** argv) {
     if (!status) std::fprintf(stderr, "%s\n", status.error().c_str());
     return status ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: keys_driver activate TITLE | type FILE | sync\n");
+  std::fprintf(stderr, "usage: keys_driver activate TITLE | type FILE | send FILE | sync\n");
   return 2;
 }

@@ -19,9 +19,12 @@ class Keystrokes {
   // Byte-exact, case-sensitive title match. False when no such window
   // exists or the focus did not arrive; the service shows no message.
   virtual bool ActivateWindowByTitle(const std::string& title) = 0;
-  // Types the keys the key string describes into the focused window. An
-  // unparsable key string sends nothing and returns the parse error. With
-  // wait, returns only once the target has handled the keys.
+  // Types the keys the key string describes into the focused window, and
+  // only there: keys still to come when the focus leaves it are dropped. An
+  // unparsable key string sends nothing and returns the parse error.
+  // Without wait, returns at once; with wait, returns only once the target
+  // has handled the keys (for a program that cannot tell, once the time
+  // they may need has passed), and the windows stay drawn meanwhile.
   virtual Status SendKeyString(const std::string& keys, bool wait = false) = 0;
   // Keep-above; position and size unchanged; failures are ignored.
   virtual void MakeTopmost(Gtk::Window& window) = 0;

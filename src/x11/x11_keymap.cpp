@@ -3,9 +3,21 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace veloxa {
 namespace {
+
+struct MapDeleter {
+  void operator()(XkbDescPtr desc) const { XkbFreeKeyboard(desc, XkbAllComponentsMask, True); }
+};
+using MapPtr = std::unique_ptr<XkbDescRec, MapDeleter>;
+
+MapPtr FetchMap(Display* display) {
+  MapPtr desc(XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd));
+  if (desc && !desc->map) desc.reset();
+  return desc;
+}
 
 // The level a key type gives for a modifier state.
 int LevelFor(const XkbKeyTypeRec& type, unsigned mods) {
@@ -17,50 +29,123 @@ int LevelFor(const XkbKeyTypeRec& type, unsigned mods) {
   return 0;
 }
 
+// The key's own group for a layout group beyond its groups, as the server
+// computes it.
+int KeyGroup(XkbDescPtr desc, int key, int group) {
+  int groups = XkbKeyNumGroups(desc, key);
+  if (group < groups) return group;
+  unsigned char info = XkbKeyGroupInfo(desc, key);
+  switch (XkbOutOfRangeGroupInfo(info)) {
+    case XkbClampIntoRange: return groups - 1;
+    case XkbRedirectIntoRange: {
+      int redirect = XkbOutOfRangeGroupNumber(info);
+      return redirect < groups ? redirect : 0;
+    }
+    default: return group % groups;
+  }
+}
+
 bool Contains(const std::vector<KeyCode>& keys, KeyCode key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-}  // namespace
-
-X11Keymap::~X11Keymap() {
-  if (desc_) XkbFreeKeyboard(desc_, XkbAllComponentsMask, True);
+// One request for the whole span from the lowest to the highest key: the
+// keys in between go back to the server as desc, just read, has them.
+bool Apply(Display* display, XkbDescPtr desc, const std::vector<KeyCode>& keys) {
+  auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+  XkbMapChangesRec changes{};
+  changes.changed = XkbKeySymsMask;
+  changes.first_key_sym = *low;
+  changes.num_key_syms = static_cast<unsigned char>(*high - *low + 1);
+  return XkbChangeMap(display, desc, &changes) == True;
 }
 
-bool X11Keymap::Load(int group, unsigned locked_mods) {
-  if (desc_) XkbFreeKeyboard(desc_, XkbAllComponentsMask, True);
-  desc_ = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
-  strokes_.clear();
-  spares_.clear();
-  std::fill(std::begin(modifier_keys_), std::end(modifier_keys_), 0);
-  if (!desc_ || !desc_->map) return false;
+}  // namespace
 
-  // Unshifted keys first, so that a keysym on two keys takes the one that
-  // needs no Shift.
-  for (bool shift : {false, true}) {
-    for (int key = desc_->min_key_code; key <= desc_->max_key_code; ++key) {
-      int groups = XkbKeyNumGroups(desc_, key);
-      if (groups == 0 || Contains(bound_, static_cast<KeyCode>(key))) continue;
-      int g = group % groups;
-      int level = LevelFor(*XkbKeyKeyType(desc_, key, g), (shift ? ShiftMask : 0) | locked_mods);
-      KeySym sym = XkbKeySymEntry(desc_, key, level, g);
-      if (sym != NoSymbol) strokes_.emplace(sym, KeyStroke{static_cast<KeyCode>(key), shift});
+bool X11Keymap::Load(int group, unsigned locked_mods, const std::vector<KeyCode>& ours) {
+  strokes_.clear();
+  ours_.clear();
+  free_keys_.clear();
+  std::fill(std::begin(modifier_keys_), std::end(modifier_keys_), 0);
+  level3_key_ = 0;
+  level3_mask_ = 0;
+  MapPtr desc = FetchMap(display_);
+  if (!desc) return false;
+  const unsigned char* modmap = desc->map->modmap;
+  auto modmap_of = [&](int key) -> unsigned { return modmap ? modmap[key] : 0u; };
+  auto keysyms_of = [&](int key) {
+    return std::vector<KeySym>(XkbKeySymsPtr(desc.get(), key),
+                               XkbKeySymsPtr(desc.get(), key) + XkbKeyNumSyms(desc.get(), key));
+  };
+
+  int groups = 1;
+  unsigned alt_mask = 0;
+  for (int key = desc->min_key_code; key <= desc->max_key_code; ++key) {
+    groups = std::max(groups, static_cast<int>(XkbKeyNumGroups(desc.get(), key)));
+    for (KeySym sym : keysyms_of(key)) {
+      if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L) alt_mask |= modmap_of(key);
     }
   }
-  for (int key = desc_->min_key_code; key <= desc_->max_key_code; ++key) {
+  // The third level is typed with the modifier its shift key sets, unless
+  // that modifier also means something else to programs (Alt, Ctrl) or is
+  // locked.
+  for (int key = desc->min_key_code; key <= desc->max_key_code && !level3_mask_; ++key) {
+    unsigned mask = modmap_of(key) & ~(ShiftMask | LockMask | ControlMask | alt_mask | locked_mods);
+    auto syms = keysyms_of(key);
+    if (mask && std::find(syms.begin(), syms.end(), XK_ISO_Level3_Shift) != syms.end()) {
+      level3_key_ = static_cast<KeyCode>(key);
+      level3_mask_ = mask;
+    }
+  }
+
+  std::vector<unsigned> level_mods = {0, ShiftMask};
+  if (level3_mask_) level_mods.insert(level_mods.end(), {level3_mask_, ShiftMask | level3_mask_});
+  std::vector<int> group_order = {group};
+  for (int g = 0; g < groups; ++g) {
+    if (g != group) group_order.push_back(g);
+  }
+  // The effective group first, then fewer modifiers first: a keysym on two
+  // keys takes the one that needs no group switch, then no Shift.
+  for (int layout_group : group_order) {
+    for (unsigned mods : level_mods) {
+      for (int key = desc->min_key_code; key <= desc->max_key_code; ++key) {
+        int key_groups = XkbKeyNumGroups(desc.get(), key);
+        if (key_groups == 0 || Contains(ours, static_cast<KeyCode>(key))) continue;
+        int g = KeyGroup(desc.get(), key, layout_group);
+        // Only the modifiers the key's type looks at are pressed.
+        unsigned pressed = mods & XkbKeyKeyType(desc.get(), key, g)->mods.mask;
+        auto sym_in = [&](int in) {
+          return XkbKeySymEntry(desc.get(), key, LevelFor(*XkbKeyKeyType(desc.get(), key, in), pressed | locked_mods),
+                                in);
+        };
+        KeySym sym = sym_in(g);
+        if (sym == NoSymbol) continue;
+        // A key that gives the same in every group (digits on many
+        // layouts) needs no group switch.
+        bool every_group = true;
+        for (int in = 0; in < key_groups; ++in) every_group = every_group && sym_in(in) == sym;
+        strokes_.emplace(sym, KeyStroke{static_cast<KeyCode>(key), pressed, every_group ? kAnyGroup : layout_group});
+      }
+    }
+  }
+
+  for (int key = desc->min_key_code; key <= desc->max_key_code; ++key) {
     auto code = static_cast<KeyCode>(key);
-    unsigned modmap = desc_->map->modmap ? desc_->map->modmap[key] : 0;
-    if ((XkbKeyNumGroups(desc_, key) == 0 && modmap == 0) || Contains(bound_, code)) {
-      spares_.push_back(code);
+    int key_groups = XkbKeyNumGroups(desc.get(), key);
+    if (Contains(ours, code)) {
+      bool one_group = key_groups == 1;
+      ours_.push_back({code, one_group ? XkbKeySymEntry(desc.get(), key, 0, 0) : NoSymbol,
+                       one_group ? XkbKeySymEntry(desc.get(), key, XkbKeyGroupWidth(desc.get(), key, 0) - 1, 0)
+                                 : NoSymbol});
+    } else if (key_groups == 0 && modmap_of(key) == 0) {
+      free_keys_.push_back(code);
     }
   }
 
   auto modifier_key = [&](unsigned mask, std::initializer_list<KeySym> preferred) -> KeyCode {
     for (KeySym sym : preferred) {
       auto it = strokes_.find(sym);
-      if (it != strokes_.end() && desc_->map->modmap && (desc_->map->modmap[it->second.keycode] & mask)) {
-        return it->second.keycode;
-      }
+      if (it != strokes_.end() && (modmap_of(it->second.keycode) & mask)) return it->second.keycode;
     }
     return 0;
   };
@@ -83,8 +168,22 @@ KeyCode X11Keymap::ModifierKey(Modifier modifier) const {
   return modifier_keys_[static_cast<int>(modifier)];
 }
 
+KeyCode X11Keymap::LevelKey(unsigned mask) const {
+  if (mask == ShiftMask) return ModifierKey(Modifier::kShift);
+  return mask == level3_mask_ ? level3_key_ : 0;
+}
+
+bool X11Keymap::Holds(const KeyBinding& binding) const {
+  return std::any_of(ours_.begin(), ours_.end(), [&](const Loaded& key) {
+    return key.keycode == binding.keycode && key.plain == binding.plain && key.shifted == binding.shifted;
+  });
+}
+
 bool X11Keymap::Bind(const std::vector<KeyBinding>& bindings) {
   if (bindings.empty()) return true;
+  // Read afresh: the keys between ours go back as they are now.
+  MapPtr desc = FetchMap(display_);
+  if (!desc) return false;
   std::vector<KeyCode> keys;
   for (const KeyBinding& b : bindings) {
     // Caps Lock is off while we type, so two levels chosen by Shift alone
@@ -92,42 +191,26 @@ bool X11Keymap::Bind(const std::vector<KeyBinding>& bindings) {
     int type = b.plain == b.shifted ? XkbOneLevelIndex : XkbTwoLevelIndex;
     // Emptied first: Xlib reshapes a key that has symbols through the
     // server part of the map, which we do not fetch.
-    if (XkbChangeTypesOfKey(desc_, b.keycode, 0, XkbGroup1Mask, nullptr, nullptr) != Success ||
-        XkbChangeTypesOfKey(desc_, b.keycode, 1, XkbGroup1Mask, &type, nullptr) != Success) {
+    if (XkbChangeTypesOfKey(desc.get(), b.keycode, 0, XkbGroup1Mask, nullptr, nullptr) != Success ||
+        XkbChangeTypesOfKey(desc.get(), b.keycode, 1, XkbGroup1Mask, &type, nullptr) != Success) {
       return false;
     }
-    KeySym* syms = XkbKeySymsPtr(desc_, b.keycode);
+    KeySym* syms = XkbKeySymsPtr(desc.get(), b.keycode);
     syms[0] = b.plain;
     if (type == XkbTwoLevelIndex) syms[1] = b.shifted;
     keys.push_back(b.keycode);
-    if (!Contains(bound_, b.keycode)) bound_.push_back(b.keycode);
   }
-  return Apply(keys);
+  return Apply(display_, desc.get(), keys);
 }
 
-bool X11Keymap::Restore() {
-  if (bound_.empty()) return true;
-  // Read the map afresh: the restore may come calls after the binding.
-  if (desc_) XkbFreeKeyboard(desc_, XkbAllComponentsMask, True);
-  desc_ = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
-  if (!desc_ || !desc_->map) return false;
-  for (KeyCode key : bound_) {
-    if (XkbChangeTypesOfKey(desc_, key, 0, XkbGroup1Mask, nullptr, nullptr) != Success) return false;
+bool X11Keymap::Unbind(const std::vector<KeyCode>& keys) {
+  if (keys.empty()) return true;
+  MapPtr desc = FetchMap(display_);
+  if (!desc) return false;
+  for (KeyCode key : keys) {
+    if (XkbChangeTypesOfKey(desc.get(), key, 0, XkbGroup1Mask, nullptr, nullptr) != Success) return false;
   }
-  if (!Apply(bound_)) return false;
-  bound_.clear();
-  return true;
-}
-
-// One request for the whole span from the lowest to the highest key: the
-// keys in between go back to the server as they are.
-bool X11Keymap::Apply(const std::vector<KeyCode>& keys) {
-  auto [low, high] = std::minmax_element(keys.begin(), keys.end());
-  XkbMapChangesRec changes{};
-  changes.changed = XkbKeySymsMask;
-  changes.first_key_sym = *low;
-  changes.num_key_syms = static_cast<unsigned char>(*high - *low + 1);
-  return XkbChangeMap(display_, desc_, &changes) == True;
+  return Apply(display_, desc.get(), keys);
 }
 
 }  // namespace veloxa

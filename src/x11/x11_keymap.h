@@ -1,6 +1,6 @@
 #pragma once
-// The server's keyboard map, as the key sender needs it: which key and
-// Shift state give a keysym in the current group, which keys hold the
+// The server's keyboard map, as the key sender needs it: which key, which
+// level modifiers and which layout group give a keysym, which keys hold the
 // modifiers, and which keycodes are free to bind characters the map lacks.
 #include "core/key_string.h"
 
@@ -12,14 +12,20 @@
 
 namespace veloxa {
 
+// A key on the map (or one we bound): pressed with the level modifiers
+// mods held (Shift, and the third-level modifier where the map has one),
+// in layout group group; kAnyGroup where the group does not matter.
 struct KeyStroke {
   KeyCode keycode;
-  bool shift;
+  unsigned mods;
+  int group;
 };
+inline constexpr int kAnyGroup = -1;
 
 // A free keycode filled with one keysym without Shift and one with it: a
 // character's lower and upper case (so that Ü stays upper case), or two
 // characters without case. The same keysym twice fills one level only.
+// The key has one group, so it gives the same in every layout group.
 struct KeyBinding {
   KeyCode keycode;
   KeySym plain;
@@ -29,36 +35,46 @@ struct KeyBinding {
 class X11Keymap {
  public:
   explicit X11Keymap(Display* display) : display_(display) {}
-  ~X11Keymap();
   X11Keymap(const X11Keymap&) = delete;
   X11Keymap& operator=(const X11Keymap&) = delete;
 
-  // Reads the map for the effective group; locked_mods are the locked
-  // modifiers that stay in effect while typing (Num Lock, not Caps Lock).
-  bool Load(int group, unsigned locked_mods);
+  // Reads the map. Keys of the effective group come first, then those of
+  // the other groups; locked_mods are the locked modifiers that stay in
+  // effect while typing (Num Lock, not Caps Lock). The keycodes in ours are
+  // bindings of our own, neither keys of the map nor free.
+  bool Load(int group, unsigned locked_mods, const std::vector<KeyCode>& ours);
 
   std::optional<KeyStroke> Find(KeySym keysym) const;
   // 0 when the map has no key for the modifier.
   KeyCode ModifierKey(Modifier modifier) const;
-  // Keys with no symbols and no modifier, and the keys we bound before.
-  const std::vector<KeyCode>& spares() const { return spares_; }
+  // The key that sets a level modifier (ShiftMask or level3_mask()), or 0.
+  KeyCode LevelKey(unsigned mask) const;
+  // The real modifier of the third level (AltGr), 0 where the map has none.
+  unsigned level3_mask() const { return level3_mask_; }
+  // Keys with no symbols and no modifier, as Load found them.
+  const std::vector<KeyCode>& free_keys() const { return free_keys_; }
+  // Whether the map Load read still holds binding on its key, as Bind left it.
+  bool Holds(const KeyBinding& binding) const;
 
   // Fills the keys in one map change: every change makes each client, the
   // window manager too, read the map again.
   bool Bind(const std::vector<KeyBinding>& bindings);
-  // Empties every key bound since the last Restore, in one map change.
-  bool Restore();
-  bool bound() const { return !bound_.empty(); }
+  // Empties the keys in one map change.
+  bool Unbind(const std::vector<KeyCode>& keys);
 
  private:
-  bool Apply(const std::vector<KeyCode>& keys);
+  struct Loaded {
+    KeyCode keycode;
+    KeySym plain, shifted;
+  };
 
   Display* display_;
-  XkbDescPtr desc_ = nullptr;
   std::unordered_map<KeySym, KeyStroke> strokes_;
-  std::vector<KeyCode> spares_;
-  std::vector<KeyCode> bound_;
+  std::vector<Loaded> ours_;
+  std::vector<KeyCode> free_keys_;
   KeyCode modifier_keys_[3] = {0, 0, 0};
+  KeyCode level3_key_ = 0;
+  unsigned level3_mask_ = 0;
 };
 
 }  // namespace veloxa

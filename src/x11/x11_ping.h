@@ -11,19 +11,23 @@
 // another process such as a web page's renderer or an input method.
 #include "x11/x11_connection.h"
 
-#include <chrono>
+#include <optional>
 
 namespace veloxa {
 
-enum class PingResult { kAnswered, kTimedOut, kCannotAsk };
-
-// False for None, for a window without _NET_WM_PING in WM_PROTOCOLS, and
-// for a window of our own process, which cannot answer while we wait on its
-// thread.
+// False for None and for a window without _NET_WM_PING in WM_PROTOCOLS
+// (xterm, Tk).
 bool CanPing(const X11Connection& x, Window window);
-// A window of this process's GDK display.
-bool IsOurWindow(Window window);
 
-PingResult PingWindow(const X11Connection& x, Window window, std::chrono::milliseconds timeout);
+// The answer goes to the root window: it is seen with SubstructureNotifyMask
+// selected there. Each ping carries a stamp of its own, so that a late
+// answer to an earlier one, or to the window manager's, is not taken for it.
+void SendPing(const X11Connection& x, Window window, long stamp);
+
+struct PingAnswer {
+  Window window;
+  long stamp;
+};
+std::optional<PingAnswer> AsPingAnswer(const X11Connection& x, const XEvent& event);
 
 }  // namespace veloxa

@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -66,11 +68,23 @@ std::vector<Window> TopLevelWindows(const X11Connection& x) {
   return managed.empty() ? ViewableWindows(x) : managed;
 }
 
-bool IsWithin(Display* display, Window window, Window ancestor) {
-  for (Window w = window; w != None; w = Parent(display, w)) {
-    if (w == ancestor) return true;
-  }
-  return false;
+void SendToRoot(const X11Connection& x, Window window, Atom message, long first, long second) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = message;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+// The desktop window is on, or nullopt when it shows on all of them or the
+// manager keeps no desktops.
+std::optional<unsigned long> DesktopOf(const X11Connection& x, Window window) {
+  auto desktop = x.Longs(window, x.atoms().net_wm_desktop, XA_CARDINAL);
+  if (desktop.empty() || static_cast<std::uint32_t>(desktop[0]) == 0xFFFFFFFFu) return std::nullopt;
+  return desktop[0];
 }
 
 }  // namespace
@@ -85,14 +99,14 @@ Window FindWindowByTitle(const X11Connection& x, const std::string& title) {
 bool ActivateWindow(const X11Connection& x, Window window) {
   Display* display = x.display();
   if (x.WindowManagerSupports(x.atoms().net_active_window)) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = x.atoms().net_active_window;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;  // as a pager would: the user asked for it
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    // As a pager does when the user picks a window: first to the window's
+    // desktop, then the window itself, from source 2 (the user asked).
+    auto desktop = DesktopOf(x, window);
+    auto current = x.Longs(x.root(), x.atoms().net_current_desktop, XA_CARDINAL);
+    if (desktop && (current.empty() || current[0] != *desktop)) {
+      SendToRoot(x, x.root(), x.atoms().net_current_desktop, static_cast<long>(*desktop), CurrentTime);
+    }
+    SendToRoot(x, window, x.atoms().net_active_window, 2, CurrentTime);
   } else {
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
@@ -110,15 +124,30 @@ bool ActivateWindow(const X11Connection& x, Window window) {
   return false;
 }
 
-Window FocusedWindow(const X11Connection& x) {
-  Window focus = None;
+Focus CurrentFocus(const X11Connection& x) {
+  Focus focus;
   int revert = 0;
-  XGetInputFocus(x.display(), &focus, &revert);
-  if (focus == None || focus == PointerRoot) return None;
-  for (Window w = focus; w != None && w != x.root(); w = Parent(x.display(), w)) {
-    if (x.HasProperty(w, x.atoms().wm_protocols)) return w;
+  XGetInputFocus(x.display(), &focus.window, &revert);
+  if (focus.window == None || focus.window == PointerRoot || focus.window == x.root()) return {};
+  // The program's own top-level window carries WM_PROTOCOLS; a bare window
+  // without it counts from the child of the root that holds it.
+  Window below_root = None;
+  for (Window w = focus.window; w != None && w != x.root(); w = Parent(x.display(), w)) {
+    if (x.HasProperty(w, x.atoms().wm_protocols)) {
+      focus.top = w;
+      return focus;
+    }
+    below_root = w;
   }
-  return None;
+  focus.top = below_root;
+  return focus;
+}
+
+bool IsWithin(Display* display, Window window, Window ancestor) {
+  for (Window w = window; w != None; w = Parent(display, w)) {
+    if (w == ancestor) return true;
+  }
+  return false;
 }
 
 Window FindWindowOfProcess(const X11Connection& x, pid_t pid) {

@@ -14,12 +14,24 @@ namespace veloxa {
 Window FindWindowByTitle(const X11Connection& x, const std::string& title);
 
 // Brings window to the front with the keyboard focus (through the window
-// manager where one runs, which also restores a minimized window), then
-// waits up to two seconds for the focus to arrive there.
+// manager where one runs, which also restores a minimized window and
+// switches to the window's desktop), then waits up to two seconds for the
+// focus to arrive there.
 bool ActivateWindow(const X11Connection& x, Window window);
 
-// The top-level window that holds the keyboard focus, or None.
-Window FocusedWindow(const X11Connection& x);
+// The window that holds the keyboard focus and the top-level window it is
+// in; both None when the focus is on no window or follows the pointer.
+struct Focus {
+  Window window = None;
+  Window top = None;
+  // The focus window whose focus we set to revert to no window, and what
+  // it reverted to before.
+  Window guarded = None;
+  int revert = RevertToParent;
+};
+Focus CurrentFocus(const X11Connection& x);
+
+bool IsWithin(Display* display, Window window, Window ancestor);
 
 // A managed window of the process pid, or None.
 Window FindWindowOfProcess(const X11Connection& x, pid_t pid);

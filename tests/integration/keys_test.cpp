@@ -2,13 +2,16 @@
 // display of the test's own. CTest runs this file twice: bare, where windows
 // are raised and focused directly, and with VELOXA_TEST_WINDOW_MANAGER set,
 // under openbox, where activation goes through _NET_ACTIVE_WINDOW and
-// keep-above and minimizing through the manager. The cases at the end hold
-// only under a window manager.
+// keep-above and minimizing through the manager. Keys go into our GTK probe
+// and into programs we did not write, a Tk text window and xterm, which
+// cannot tell when they have taken the keys. The cases at the end hold only
+// under a window manager.
 #include "core/drive_c.h"
 #include "core/key_string.h"
 #include "x11/x11_keystrokes.h"
 
 #include <gtest/gtest.h>
+#include <glibmm/main.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
@@ -237,6 +240,8 @@ std::string OneLineBreakEach(std::string text) {
   return out;
 }
 
+// The keymap goes back while the program runs, once the window has taken
+// the keys and the bindings have not been needed for a few seconds.
 TEST_F(KeysTest, ALongMixedTextArrivesExactlyAndTheKeymapIsPutBack) {
   Probe probe("Probe");
   ASSERT_NO_FATAL_FAILURE(Activate(probe, "Probe"));
@@ -246,8 +251,8 @@ TEST_F(KeysTest, ALongMixedTextArrivesExactlyAndTheKeymapIsPutBack) {
   Send(EscapeKeyString(text), true);
 
   EXPECT_EQ(Text(probe.Keys()), OneLineBreakEach(text));
-  EXPECT_EQ(CoreKeymap(x_), keymap);
   EXPECT_EQ(KeysDown(x_), "");
+  EXPECT_TRUE(test_support::RunUntil([&] { return CoreKeymap(x_) == keymap; }, 20s));
 }
 
 TEST_F(KeysTest, CapsLockDoesNotChangeTheCaseAndEndsAsTheKeysLeaveIt) {
@@ -280,9 +285,10 @@ TEST_F(KeysTest, AnUnparsableKeyStringSendsNothing) {
   EXPECT_TRUE(probe.Keys().empty());
 }
 
-// A stopped program neither takes keys nor answers: waiting ends with an
-// error after a bound, a call that needs a second batch of bindings stops
-// there, and neither leaves a key held down.
+// A stopped program neither takes keys nor answers: a waiting call ends with
+// an error once nothing has moved for a while; a call that needs keycodes
+// bound for keys the program has not taken yet waits with no key held
+// down, and the keymap goes back once the program has taken its keys.
 TEST_F(KeysTest, AWindowThatStopsAnsweringEndsTheWaitAndLeavesNoKeyDown) {
   std::vector<KeySym> keymap = CoreKeymap(x_);
   {
@@ -293,7 +299,7 @@ TEST_F(KeysTest, AWindowThatStopsAnsweringEndsTheWaitAndLeavesNoKeyDown) {
 
     auto waited = keys.SendKeyString("x", true);
     EXPECT_FALSE(waited.ok());
-    EXPECT_NE(waited.error().find("3 seconds"), std::string::npos) << waited.error();
+    EXPECT_NE(waited.error().find("did not confirm"), std::string::npos) << waited.error();
 
     std::string many = "+(";
     // Characters without case share keys, two to a key.
@@ -303,8 +309,8 @@ TEST_F(KeysTest, AWindowThatStopsAnsweringEndsTheWaitAndLeavesNoKeyDown) {
       many += utf8;
     }
     many += ")";
-    auto halfway = keys.SendKeyString(many);
-    EXPECT_FALSE(halfway.ok());
+    EXPECT_TRUE(keys.SendKeyString(many).ok());
+    test_support::RunUntil([] { return false; }, 500ms);
     EXPECT_EQ(KeysDown(x_), "");
 
     kill(probe.pid(), SIGCONT);
@@ -314,6 +320,183 @@ TEST_F(KeysTest, AWindowThatStopsAnsweringEndsTheWaitAndLeavesNoKeyDown) {
   }
   EXPECT_EQ(CoreKeymap(x_), keymap);
 }
+
+// Keys into a program that takes its time over each one: a call that does
+// not wait returns before the program has them, a call that waits lasts as
+// long as the keys need, longer than the program may stay silent, and our
+// own windows are drawn meanwhile.
+TEST_F(KeysTest, AWaitLastsAsLongAsTheKeysNeedAndOurWindowsStayDrawn) {
+  Gtk::Window window;
+  window.set_accept_focus(false);
+  window.set_default_size(200, 100);
+  window.show();
+  ASSERT_TRUE(test_support::RunUntil([&] { return window.get_mapped(); }));
+  int draws = 0;
+  auto count = window.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) { return ++draws, false; });
+  auto redraw = Glib::signal_timeout().connect([&] { window.queue_draw(); return true; }, 50);
+
+  Probe probe("Slow probe", Program::kGtk, 4);
+  ASSERT_NO_FATAL_FAILURE(Activate(probe, "Slow probe"));
+  std::string text;
+  for (int n = 0; n < 1500; ++n) text += static_cast<char>('a' + n % 26);
+
+  Send(text);
+  EXPECT_LT(probe.Keys().size(), text.size());
+  draws = 0;
+  Send("", true);
+
+  EXPECT_EQ(Text(probe.Keys()), text);
+  EXPECT_GT(draws, 0);
+  redraw.disconnect();
+  count.disconnect();
+}
+
+constexpr Program kPrograms[] = {Program::kGtk, Program::kTk, Program::kXterm};
+
+// Runs a program to its end; its exit status.
+int RunToEnd(const std::vector<std::string>& args) {
+  pid_t pid = Spawn(args);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int LockedGroup(Display* x) {
+  XkbStateRec state{};
+  XkbGetState(x, XkbUseCoreKbd, &state);
+  return state.locked_group;
+}
+
+// Cases that load other keyboard layouts put the first group of the US one
+// back.
+class LayoutTest : public KeysTest {
+ protected:
+  void TearDown() override {
+    RunToEnd({"setxkbmap", "-layout", "us"});
+    XkbLockGroup(x_, XkbUseCoreKbd, 0);
+    XSync(x_, False);
+  }
+
+  void SetLayout(const std::string& layouts) {
+    ASSERT_EQ(RunToEnd({"setxkbmap", "-layout", layouts}), 0) << layouts;
+  }
+};
+
+// The Write Mail window's texts: characters of the map and outside it, on
+// the third level (AltGr) on some layouts, dead keys on others, and the
+// key-string specials, escaped as the window escapes them.
+struct Mail {
+  std::string to = "jürgen@example.org";
+  std::string subject = "Größe: 5 € [x] {y} ~z^ |\\ ´`";
+  std::string message = "Hallo Ü!\r\nZeile 2: ç ñ ½ ß ø «»";
+
+  std::vector<std::string> Calls() const {
+    return {EscapeKeyString(to), "{TAB 2}", EscapeKeyString(subject), "{TAB}", EscapeKeyString(message)};
+  }
+  std::string OneCall() const {
+    std::string keys;
+    for (const std::string& call : Calls()) keys += call;
+    return keys;
+  }
+  std::string Typed() const { return to + "\t\t" + subject + "\t" + OneLineBreakEach(message); }
+};
+
+class LayoutsTest : public LayoutTest, public testing::WithParamInterface<const char*> {};
+
+// Into each program, the mail as one call and as the mail script's calls:
+// keys bound for one call stay what they are while the next types.
+TEST_P(LayoutsTest, TheMailArrivesExactInEveryProgram) {
+  ASSERT_NO_FATAL_FAILURE(SetLayout(GetParam()));
+  Mail mail;
+  for (Program program : kPrograms) {
+    std::string title = std::string(NameOf(program)) + " on " + GetParam();
+    Probe probe(title, program);
+    ASSERT_NO_FATAL_FAILURE(Activate(probe, title));
+    Send(mail.OneCall());
+    Send("{ENTER}");
+    for (const std::string& call : mail.Calls()) Send(call);
+
+    std::string expected = mail.Typed() + "\n" + mail.Typed();
+    EXPECT_EQ(probe.TextOnceArrived(expected), expected) << title;
+  }
+  EXPECT_EQ(KeysDown(x_), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutsTest, testing::Values("us", "de", "fr"));
+
+// A long run of one character outside the map, then more different ones
+// than there are free keycodes: keycodes are bound anew while the program
+// may still hold the earlier keys in its queue only once it has taken
+// them, so nothing turns into a later character.
+TEST_F(KeysTest, KeysTypedEarlierKeepTheirCharactersWhenTheirKeycodesAreBoundAgain) {
+  const std::string run = [] {
+    std::string ue;
+    for (int n = 0; n < 100; ++n) ue += "ü";
+    return ue;
+  }();
+  const std::string line = "αβγδεζηθικλμνξοπρστυφχψω АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩ";
+  ASSERT_GT(Characters(line).size(), 2u * FreeKeycodes(x_));
+  for (Program program : kPrograms) {
+    std::string title = std::string(NameOf(program)) + " rebinding";
+    Probe probe(title, program);
+    ASSERT_NO_FATAL_FAILURE(Activate(probe, title));
+    Send(run);
+    Send("ñññññ");
+    Send(line);
+
+    std::string expected = run + "ñññññ" + line;
+    EXPECT_EQ(probe.TextOnceArrived(expected, 60s), expected) << title;
+  }
+}
+
+// The window taking a long text is killed: the keys still to come are not
+// typed into the window that has the focus next, nor into the one under
+// the pointer, and the waiting call says why it ended.
+TEST_F(KeysTest, KeysStopWhenTheirWindowClosesAndNoneReachTheWindowFocusedNext) {
+  for (Program program : {Program::kGtk, Program::kXterm}) {
+    Probe bystander("Bystander");
+    Window bystander_window = bystander.WaitForWindow(x_);
+    ASSERT_NE(bystander_window, None);
+    XWarpPointer(x_, None, bystander_window, 0, 0, 0, 0, 20, 20);
+    XSync(x_, False);
+    Probe victim("Victim", program);
+    ASSERT_NO_FATAL_FAILURE(Activate(victim, "Victim"));
+
+    auto kill_soon = Glib::signal_timeout().connect([&] { return victim.Kill(), false; }, 100);
+    auto status = keys_.SendKeyString(std::string(20000, 'a'), true);
+    EXPECT_FALSE(status.ok()) << NameOf(program);
+    EXPECT_NE(status.error().find("closed"), std::string::npos) << status.error();
+    test_support::RunUntil([] { return false; }, 500ms);
+    EXPECT_EQ(bystander.Text(), "") << NameOf(program);
+    EXPECT_EQ(KeysDown(x_), "");
+    kill_soon.disconnect();
+  }
+}
+
+class GroupsTest : public LayoutTest, public testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+// With the second group locked, ASCII comes from the first group, all
+// of its letters, more than there are free keycodes, and the second
+// group's own letters from where they are; the group stays locked.
+TEST_P(GroupsTest, TextOfEveryGroupArrivesWithTheSecondGroupLocked) {
+  auto [layouts, letters] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(SetLayout(layouts));
+  XkbLockGroup(x_, XkbUseCoreKbd, 1);
+  XSync(x_, False);
+  const std::string text = std::string("The quick brown fox jumps over the lazy dog: 1234567890 @ [x] {y} ") + letters;
+  for (Program program : kPrograms) {
+    std::string title = std::string(NameOf(program)) + " on " + layouts;
+    Probe probe(title, program);
+    ASSERT_NO_FATAL_FAILURE(Activate(probe, title));
+    Send(EscapeKeyString(text));
+
+    EXPECT_EQ(probe.TextOnceArrived(text), text) << title;
+    EXPECT_EQ(LockedGroup(x_), 1) << title;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, GroupsTest,
+                         testing::Values(std::pair("us,ru", "Привет, мир"), std::pair("de,gr", "Καλημέρα κόσμε")));
 
 inline Window XidOf(Gtk::Window& window) { return gdk_x11_window_get_xid(window.get_window()->gobj()); }
 
@@ -463,6 +646,47 @@ TEST_F(KeysTest, AStartedProgramsFirstWindowIsMinimized) {
   }));
   auto pids = Longs(x_, window, "_NET_WM_PID", XA_CARDINAL);
   if (!pids.empty()) kill(static_cast<pid_t>(pids[0]), SIGTERM);
+}
+
+// Sends a client message to the root window, as a pager does.
+void SendToRoot(Display* x, Window window, const char* message, long first) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = Intern(x, message);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(x, False);
+}
+
+long CurrentDesktop(Display* x) {
+  auto current = Longs(x, DefaultRootWindow(x), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+  return current.empty() ? -1 : static_cast<long>(current[0]);
+}
+
+TEST_F(KeysTest, AWindowOnAnotherDesktopIsActivatedAndTakesTheKeys) {
+  if (!KeysEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
+  Probe probe("Elsewhere");
+  Window window = probe.WaitForWindow(x_);
+  ASSERT_NE(window, None);
+  ASSERT_TRUE(test_support::RunUntil([&] { return ClientWithTitle(x_, "Elsewhere") == window; }));
+  SendToRoot(x_, window, "_NET_WM_DESKTOP", 1);
+  SendToRoot(x_, DefaultRootWindow(x_), "_NET_CURRENT_DESKTOP", 0);
+  ASSERT_TRUE(test_support::RunUntil([&] {
+    auto desktop = Longs(x_, window, "_NET_WM_DESKTOP", XA_CARDINAL);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x_, window, &attributes);
+    return !desktop.empty() && desktop[0] == 1 && CurrentDesktop(x_) == 0 && attributes.map_state != IsViewable;
+  }));
+
+  EXPECT_TRUE(keys_.ActivateWindowByTitle("Elsewhere"));
+  EXPECT_EQ(CurrentDesktop(x_), 1);
+  EXPECT_TRUE(FocusIsIn(x_, window));
+  Send("on desktop 2", true);
+  EXPECT_EQ(Text(probe.Keys()), "on desktop 2");
+  SendToRoot(x_, DefaultRootWindow(x_), "_NET_CURRENT_DESKTOP", 0);
 }
 
 }  // namespace

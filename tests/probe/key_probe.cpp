@@ -1,7 +1,8 @@
 // The peer of the keystroke tests and benchmark: a GTK window titled by its
 // first argument that appends every key press it receives to the file named
 // by its second, one line each: key name, modifiers, text, separated by
-// tabs. Modifiers are a comma-separated subset of shift, lock, ctrl, alt,
+// tabs. A third argument makes it take that many milliseconds over each
+// key, as a program that does much with each key would. Modifiers are a comma-separated subset of shift, lock, ctrl, alt,
 // super; text is the character the key gives, empty for a key without one.
 // A GTK window answers _NET_WM_PING, so a sender can wait until it has
 // handled its keys.
@@ -11,8 +12,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
@@ -32,7 +36,8 @@ std::string Modifiers(guint state) {
 
 class ProbeWindow : public Gtk::Window {
  public:
-  ProbeWindow(const char* title, std::FILE* log) : log_(log), label_(title) {
+  ProbeWindow(const char* title, std::FILE* log, int delay_ms)
+      : log_(log), delay_(std::chrono::milliseconds(delay_ms)), label_(title) {
     set_title(title);
     set_default_size(320, 120);
     add(label_);
@@ -59,21 +64,24 @@ class ProbeWindow : public Gtk::Window {
     std::fprintf(log_, "%s\t%s\t%s\n", name ? name : "?", Modifiers(event->state).c_str(), text);
     // Flushed per key: a sender that waited for us may read the file next.
     std::fflush(log_);
+    std::this_thread::sleep_for(delay_);
     return true;
   }
 
  private:
   std::FILE* log_;
+  std::chrono::milliseconds delay_;
   Gtk::Label label_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s TITLE LOG\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s TITLE LOG [MILLISECONDS PER KEY]\n", argv[0]);
     return 2;
   }
+  int delay_ms = argc == 4 ? std::atoi(argv[3]) : 0;
   std::FILE* log = std::fopen(argv[2], "a");
   if (!log) {
     std::perror(argv[2]);
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
   }
   int gtk_argc = 1;
   Gtk::Main kit(gtk_argc, argv);
-  ProbeWindow window(argv[1], log);
+  ProbeWindow window(argv[1], log, delay_ms);
   Gtk::Main::run(window);
   std::fclose(log);
   return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the keystroke tests: a private X server (Xvfb, with openbox
-// when asked) so that keyboard focus is ours alone, the probe window that
-// records the keys it gets, and readers for what the server shows.
+// when asked) so that keyboard focus is ours alone, the programs that
+// record the keys they get, and readers for what the server shows.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -164,24 +165,90 @@ inline Window WindowOfPid(Display* d, pid_t pid, Window from = None) {
   return found;
 }
 
-// key_probe running on the private display, logging to a file of its own.
+// A window's title: _NET_WM_NAME, else WM_NAME.
+inline std::string TitleOf(Display* d, Window w) {
+  for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(d, w, Intern(d, property), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                       &after, &data);
+    std::string title = data && format == 8 ? std::string(reinterpret_cast<char*>(data), count) : "";
+    if (data) XFree(data);
+    if (!title.empty()) return title;
+  }
+  return "";
+}
+
+// The first viewable window in the tree, depth first, titled title.
+inline Window WindowWithTitle(Display* d, const std::string& title, Window from = None) {
+  if (from == None) from = DefaultRootWindow(d);
+  XWindowAttributes attributes;
+  if (TitleOf(d, from) == title && XGetWindowAttributes(d, from, &attributes) && attributes.map_state == IsViewable) {
+    return from;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = None;
+  if (XQueryTree(d, from, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && found == None; ++i) found = WindowWithTitle(d, title, children[i]);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// The programs keys are typed into: our GTK key probe, which answers pings;
+// a Tk text window and xterm running a byte recorder, which do not.
+enum class Program { kGtk, kTk, kXterm };
+
+inline const char* NameOf(Program program) {
+  switch (program) {
+    case Program::kGtk: return "GTK probe";
+    case Program::kTk: return "Tk";
+    default: return "xterm";
+  }
+}
+
+// One of them on the private display, logging to a file of its own.
 class Probe {
  public:
-  explicit Probe(const std::string& title) {
+  // delay_ms: how long our probe takes over each key.
+  explicit Probe(const std::string& title, Program program = Program::kGtk, int delay_ms = 0)
+      : title_(title), program_(program) {
     static int serial = 0;
     log_ = fs::temp_directory_path() / ("probe-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".log");
     std::ofstream(log_).flush();
-    pid_ = Spawn({VELOXA_KEY_PROBE, title, log_.string()});
+    switch (program) {
+      case Program::kGtk:
+        pid_ = Spawn({VELOXA_KEY_PROBE, title, log_.string(), std::to_string(delay_ms)});
+        break;
+      case Program::kTk: pid_ = Spawn({"python3", VELOXA_TK_PROBE, title, log_.string()}); break;
+      case Program::kXterm:
+        pid_ = Spawn({"xterm", "-u8", "-T", title, "-geometry", "80x24", "-e", VELOXA_BYTE_RECORDER, log_.string()},
+                     -1, true);
+        break;
+    }
   }
   ~Probe() { Stop(pid_); }
   Probe(const Probe&) = delete;
   Probe& operator=(const Probe&) = delete;
 
   pid_t pid() const { return pid_; }
+  Program program() const { return program_; }
+  // Whether the program answers pings, so that a waiting call confirms.
+  bool confirms() const { return program_ == Program::kGtk; }
+  void Kill() { kill(pid_, SIGKILL); }
 
+  // Tk and xterm are found by their title once they say they are ready,
+  // our probe by its process, as two probes may share a title.
   Window WaitForWindow(Display* d) const {
     Window w = None;
-    test_support::RunUntil([&] { return (w = WindowOfPid(d, pid_)) != None; }, 20s);
+    fs::path ready = log_.string() + ".ready";
+    test_support::RunUntil([&] {
+      if (program_ == Program::kGtk) return (w = WindowOfPid(d, pid_)) != None;
+      return fs::exists(ready) && (w = WindowWithTitle(d, title_)) != None;
+    }, 20s);
     return w;
   }
 
@@ -200,7 +267,20 @@ class Probe {
     return keys;
   }
 
+  // What the keys wrote, Enter as "\n" and Tab as "\t".
+  std::string Text() const;
+
+  // Waits until at least as much text has arrived as expected holds, and a
+  // moment longer for anything beyond it, then returns what arrived.
+  std::string TextOnceArrived(const std::string& expected, std::chrono::milliseconds timeout = 20s) const {
+    test_support::RunUntil([&] { return Text().size() >= expected.size(); }, timeout);
+    test_support::RunUntil([] { return false; }, 200ms);
+    return Text();
+  }
+
  private:
+  std::string title_;
+  Program program_;
   fs::path log_;
   pid_t pid_ = 0;
 };
@@ -244,6 +324,16 @@ inline std::string Text(const std::vector<KeyRecord>& keys) {
     }
   }
   return out;
+}
+
+// xterm passes the bytes on raw: Enter is a carriage return.
+inline std::string Probe::Text() const {
+  if (program_ != Program::kXterm) return veloxa::keys_test::Text(Keys());
+  std::string bytes;
+  std::ifstream in(log_, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::replace(bytes.begin(), bytes.end(), '\r', '\n');
+  return bytes;
 }
 
 // "a", "b", ... one entry per UTF-8 character, as Typed shows them.
