@@ -56,10 +56,12 @@ bool FileChangeWatch::FolderReported() {
 
 bool FileChangeWatch::Changed() {
   // The watch is made before the look, so a change between the two is
-  // reported at the next call.
+  // reported at the next call. A watch made only now saw nothing of what
+  // happened before: the folder and the file may have appeared together.
+  const bool watched = watch_ >= 0;
   WatchFolder();
   const bool reported = inotify_ >= 0 && FolderReported();
-  if (looked_ && watch_ >= 0 && !link_ && !reported) return false;
+  if (looked_ && watched && watch_ >= 0 && !link_ && !reported) return false;
   return Compare();
 }
 

@@ -89,6 +89,12 @@ TEST(FileChangeWatch, FollowsItsFolderAndALinkedFile) {
   WriteBytes(file, "http://b/\r\n");
   EXPECT_TRUE(watch.Changed()) << "a new folder";
   EXPECT_FALSE(watch.Changed());
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(watch.Changed()) << "the folder gone";
+  std::filesystem::create_directory(folder);
+  WriteBytes(file, "http://b/\r\n");
+  EXPECT_TRUE(watch.Changed()) << "the folder and the file made together";
+  EXPECT_FALSE(watch.Changed());
   WriteBytes(dir / "Old" / "homepage.ini", "http://old/\r\n");
   EXPECT_FALSE(watch.Changed()) << "the old folder is not the file's";
   WriteBytes(file, "http://c/\r\n");
