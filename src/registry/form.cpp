@@ -25,7 +25,17 @@ void Form::SetBorder(Border border) {
     // The window type window managers draw with a close box alone; the
     // Motif hints set at realize say the same to those that read them.
     set_type_hint(Gdk::WINDOW_TYPE_HINT_TOOLBAR);
+    // Window managers do not give the keyboard to such a window when it is
+    // clicked inside, only on its title bar: the window asks for it, before
+    // the control under the pointer takes the click.
+    press_inside_ = Gtk::GestureMultiPress::create(*this);
+    press_inside_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+    press_inside_->signal_pressed().connect(sigc::mem_fun(*this, &Form::OnPressInside));
   }
+}
+
+void Form::OnPressInside(int, double, double) {
+  if (!is_active()) present(gtk_get_current_event_time());
 }
 
 void Form::SetTabOrder(Gtk::Container& container, const std::vector<Gtk::Widget*>& controls) {

@@ -14,6 +14,7 @@
 #include <gdkmm/rectangle.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/gesturemultipress.h>
 #include <gtkmm/menubar.h>
 #include <gtkmm/window.h>
 
@@ -60,6 +61,7 @@ class Form : public Gtk::Window {
  private:
   void FocusFirstControl();
   void RestoreDefault();
+  void OnPressInside(int presses, double x, double y);
 
   Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Widget* client_ = nullptr;
@@ -68,6 +70,7 @@ class Form : public Gtk::Window {
   bool has_place_ = false;
   Border border_ = Border::Sizable;
   std::vector<Gtk::Widget*> tab_order_;
+  Glib::RefPtr<Gtk::GestureMultiPress> press_inside_;
   Gtk::Widget* default_button_ = nullptr;
   Gtk::Button* cancel_button_ = nullptr;
 };

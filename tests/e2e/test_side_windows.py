@@ -2,7 +2,8 @@
 manager as on a desktop: each opens at its place with a close box alone and
 the keyboard; Corvane opens the maker-site window, ebay the item viewer kept
 above the others, url the location window, which comes back without taking
-the keyboard."""
+the keyboard. A click inside a side window gives it the keyboard, and a
+message box gives the keyboard back to its window."""
 import os
 import pathlib
 import subprocess
@@ -79,6 +80,37 @@ class SideWindowsTest(unittest.TestCase):
         self.assert_opened_at(site, 3720, 2880, 2505, 1425)
         self.assertEqual(self.address_text(), "Corvane")
         self.assertEqual(self.server.log, ["/blank.html"])
+
+    def click(self, node):
+        x, y = screen_center(node)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+
+    def test_a_click_inside_gives_the_keyboard_and_a_message_box_gives_it_back(self):
+        import pyatspi
+        self.type_into_address_box("Corvane")
+        keys("Return")
+        site = wait_for(lambda: find_window("Corvane"), what="the Corvane window")[0]
+        wait_for(lambda: active_window() == site, timeout=5, what="the Corvane window active")
+        self.click(self.address)
+        wait_for(lambda: active_window() == self.main, timeout=5, what="the main window active")
+
+        self.click(find_accessible(self.app, "page tab", "Sign In"))
+        wait_for(lambda: active_window() == site, timeout=5, what="the Corvane window active after a click")
+        self.click(wait_for(lambda: find_accessible(self.app, "password text", "Password"), what="the password box"))
+        type_text("wrong")
+        keys("Return")
+        box = wait_for(lambda: find_window("Veloxa 5.0"), what="the message box")[0]
+        alert = wait_for(lambda: pyatspi.findDescendant(self.app, lambda n: n is not None and n.getRoleName() == "alert"),
+                         what="the message box's accessible")
+        icon = pyatspi.findDescendant(alert, lambda n: n is not None and n.getRoleName() == "icon")
+        self.assertIsNotNone(icon, "the box shows its picture")
+        self.assertGreater(icon.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width, 0)
+        wait_for(lambda: active_window() == box, timeout=5, what="the message box active")
+        keys("Return")
+        wait_for(lambda: not find_window("Veloxa 5.0"), timeout=5, what="the message box gone")
+        wait_for(lambda: active_window() == site, timeout=5, what="the keyboard back in the Corvane window")
+        type_text("again")
+        self.assertEqual(self.address_text(), "Corvane")
 
     def test_ebay_opens_the_item_viewer_above_the_others_and_go_item_opens_the_item(self):
         self.type_into_address_box("ebay")
