@@ -25,7 +25,12 @@ std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const
     for (const std::string& pattern : choice.patterns) gtk_filter->add_pattern(pattern);
     dialog.add_filter(gtk_filter);
   }
-  if (dialog.run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;
+  const int response = dialog.run();
+  // A window manager gives the keyboard back to a window of its choice,
+  // not always the one the dialog belonged to.
+  dialog.hide();
+  if (parent) parent->present();
+  if (response != Gtk::RESPONSE_ACCEPT) return std::nullopt;
   const std::string chosen = dialog.get_filename();
   if (chosen.empty()) return std::nullopt;
   return std::filesystem::path(chosen);

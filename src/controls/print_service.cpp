@@ -136,8 +136,12 @@ Status GtkPrintService::PrintText(const std::string& job_name, const std::string
                : job.operation->run(Gtk::PRINT_OPERATION_ACTION_PRINT_DIALOG);
     if (result == Gtk::PRINT_OPERATION_RESULT_APPLY) last_settings_ = job.operation->get_print_settings();
   } catch (const Glib::Error& error) {
+    if (parent) parent->present();
     return Status::Error("cannot print: " + std::string(error.what()));
   }
+  // The keyboard goes back to the window that printed, whichever window
+  // the window manager would choose.
+  if (parent) parent->present();
   return Status::Ok();
 }
 

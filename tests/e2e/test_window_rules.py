@@ -5,7 +5,7 @@ the program exits without a critical after it has been shown; the on-line
 service remote and Write Mail open at their places with the keyboard, above
 the others and listed in the taskbar; the notepad opens with its client area
 below its menu bar at its place, with a close box alone and the keyboard in
-its face box; the optimizer screen opens at its place with the keyboard on
+its face box, and has it back when its Open dialog closes; the optimizer screen opens at its place with the keyboard on
 Begin Optimization and stays when asked to close."""
 import subprocess
 import sys
@@ -130,6 +130,12 @@ class WindowRulesTest(unittest.TestCase):
         face = find_accessible(self.app, "text", "Font")
         wait_for(lambda: active_window() == notepad and has_state(face, "STATE_FOCUSED"), timeout=5,
                  what="the face box focused in the active notepad")
+        # The keyboard comes back to the notepad from its Open dialog.
+        choose_menu(frame, "File", "Open")
+        chooser = wait_for(lambda: find_window("Open"), what="the Open dialog")[0]
+        wait_for(lambda: active_window() == chooser, timeout=5, what="the Open dialog active")
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        wait_for(lambda: active_window() == notepad, timeout=5, what="the notepad active again")
 
     def test_optimizer_opens_at_its_place_with_the_keyboard_and_refuses_to_close(self):
         address_box = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")
