@@ -45,6 +45,14 @@ void X11Keystrokes::MakeTopmost(Gtk::Window& window) {
   // GTK asks the window manager for keep-above and asks again each time the
   // window is mapped, since a window manager forgets it for a hidden window.
   window.set_keep_above(true);
+  // In the program's window group, window managers stack the program's
+  // tool windows above every other window of the group, one kept on top
+  // too: a window on top is a group of its own.
+  if (window.get_realized()) {
+    window.get_window()->set_group(window.get_window());
+  } else {
+    window.signal_realize().connect([&window] { window.get_window()->set_group(window.get_window()); });
+  }
   if (window.get_mapped()) window.get_window()->raise();
 }
 

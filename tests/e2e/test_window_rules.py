@@ -113,6 +113,28 @@ class WindowRulesTest(unittest.TestCase):
         self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", actions)
         self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
 
+    def test_the_remote_stays_above_the_notepad_even_when_the_notepad_is_active(self):
+        choose_menu(self.app, "File", "Notepad")
+        notepad = wait_for(lambda: find_window("Notepad"), what="the notepad")[0]
+        address_box = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")
+        x, y = screen_center(address_box)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", "Options"], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        remote = wait_for(lambda: find_window("Options for Aol 4.0"), what="the remote")[0]
+
+        def stacking():
+            value = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], capture_output=True,
+                                   text=True).stdout
+            return [int(w, 16) for w in value.split("#", 1)[1].split(",")] if "#" in value else []
+
+        wait_for(lambda: stacking().index(remote) > stacking().index(notepad), timeout=5,
+                 what="the remote above the notepad")
+        subprocess.run(["xdotool", "windowactivate", str(notepad)], check=True)
+        wait_for(lambda: active_window() == notepad, timeout=5, what="the notepad active")
+        self.assertGreater(stacking().index(remote), stacking().index(notepad))
+
     def test_notepad_opens_at_its_place_below_its_menu_bar_with_a_close_box_alone(self):
         choose_menu(self.app, "File", "Notepad")
         notepad = wait_for(lambda: find_window("Notepad"), what="the notepad")[0]
