@@ -36,6 +36,19 @@ std::string CssString(const std::string& text) {
   return css + "\"";
 }
 
+// Whether the text has a word longer than many lines: laid out by words, a
+// line of it takes as long as the rest of the word, so it would take
+// minutes where by characters it takes a moment.
+bool HasLongWord(const std::string& text) {
+  constexpr std::size_t kLongWord = 1000;
+  std::size_t run = 0;
+  for (char c : text) {
+    run = c == ' ' || c == '\t' || c == '\r' || c == '\n' ? 0 : run + 1;
+    if (run >= kLongWord) return true;
+  }
+  return false;
+}
+
 // Where a slice that starts at `from` ends: after a line end at or past
 // `kSliceBytes` (never between CR and LF), or at the end of the text.
 std::size_t SliceEnd(const std::string& text, std::size_t from) {
@@ -82,6 +95,7 @@ std::string TextBox::Text() {
 void TextBox::SetText(std::string text) {
   inserting_.disconnect();
   pending_.clear();
+  view_.set_wrap_mode(HasLongWord(text) ? Gtk::WRAP_CHAR : Gtk::WRAP_WORD_CHAR);
   const std::size_t first = SliceEnd(text, 0);
   // Straight from the bytes: the text is not copied on the way.
   gtk_text_buffer_set_text(view_.get_buffer()->gobj(), text.data(), static_cast<int>(first));

@@ -200,6 +200,29 @@ TEST_F(NotepadTest, ALongFileShowsAtOnceAndIsWholeForSaveAndForTheNextOpen) {
   EXPECT_EQ(gtk_text_buffer_get_char_count(shown), 5);
 }
 
+// A file of one word longer than many lines (a dump, a long link): the
+// window is drawn again with the whole text, rather than laying it out for
+// minutes.
+TEST_F(NotepadTest, AFileOfOneLongWordIsShownAndTheWindowDrawsOn) {
+  const std::string word(100000, 'y');
+  form14& notepad = Open();
+  OpenFile(notepad, files.Write("word.txt", word));
+  int frames = 0;
+  const guint counting = notepad.Text1.view().add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+    ++frames;
+    return true;
+  });
+  notepad.Text1.view().queue_draw();
+  test_support::RunUntil([&] { return frames >= 2; }, std::chrono::seconds(10));
+  notepad.Text1.view().remove_tick_callback(counting);
+  EXPECT_GE(frames, 2);
+  EXPECT_EQ(notepad.Text1.Text(), word);
+
+  // A text of ordinary words is wrapped at its words again.
+  OpenFile(notepad, files.Write("words.txt", "two words"));
+  EXPECT_EQ(notepad.Text1.view().get_wrap_mode(), Gtk::WRAP_WORD_CHAR);
+}
+
 TEST_F(NotepadTest, EnterTypesACrLfSoATypedTextComesBackTheSame) {
   form14& notepad = Open();
   notepad.Text1.view().grab_focus();
