@@ -71,6 +71,7 @@ void Form1::BuildLayout() {
   ProgressBar1.set_margin_start(TwipsToPixels(7800));
   ProgressBar1.set_margin_top(TwipsToPixels(8160));
   ProgressBar1.set_size_request(TwipsToPixels(3915), TwipsToPixels(225));
+  ProgressBar1.FillHeight(TwipsToPixels(225));
   client_.add_overlay(ProgressBar1);
 
   // Label1 and Label4 hold the stored addresses and are never shown.

@@ -1,5 +1,9 @@
 #include "controls/progress_bar.h"
 
+#include <gtkmm/cssprovider.h>
+
+#include <string>
+
 namespace veloxa {
 
 ProgressBar::ProgressBar(int min, int max) : min_(min), max_(max), value_(min) {
@@ -24,6 +28,13 @@ bool ProgressBar::SetValue(int value) {
 void ProgressBar::Redraw() {
   const double fraction = static_cast<double>(value_ - min_) / (max_ - min_);
   if (get_fraction() != fraction) set_fraction(fraction);
+}
+
+void ProgressBar::FillHeight(int pixels) {
+  auto css = Gtk::CssProvider::create();
+  // Less the trough's border above and below.
+  css->load_from_data("trough, progress { min-height: " + std::to_string(pixels - 2) + "px; }");
+  get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 }  // namespace veloxa

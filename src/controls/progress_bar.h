@@ -15,6 +15,9 @@ class ProgressBar : public Gtk::ProgressBar {
   int Value() const { return value_; }
   bool SetMax(int max);
   bool SetValue(int value);
+  // The theme draws a thin line across the middle; the old bar filled its
+  // whole height, `pixels`.
+  void FillHeight(int pixels);
 
  private:
   void Redraw();

@@ -35,10 +35,9 @@ void CaptionSize(Gtk::Label& label, int& width, int& height) {
 // The bar fills its whole place, and a disabled bar still shows how far it
 // got: disabling it only stops it taking input, as it always did.
 void FillHeight(ProgressBar& bar, int pixels) {
+  bar.FillHeight(pixels);
   auto css = Gtk::CssProvider::create();
-  css->load_from_data("trough, progress { min-height: " + std::to_string(pixels - 2) +
-                      "px; }\n"
-                      "progress:disabled { background-color: @theme_selected_bg_color; "
+  css->load_from_data("progress:disabled { background-color: @theme_selected_bg_color; "
                       "border-color: @theme_selected_bg_color; }");
   bar.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }

@@ -4,7 +4,10 @@
 #include "support/layout_probes.h"
 #include "support/user_input.h"
 
+#include <cairomm/surface.h>
 #include <gtkmm/entry.h>
+
+#include <cstdint>
 
 namespace veloxa {
 namespace {
@@ -20,6 +23,39 @@ class Form1LayoutsTest : public BrowserTest {
     return shown;
   }
 };
+
+// A full bar is drawn over its whole height, as the old bar was, not as a
+// line across its middle.
+TEST_F(Form1LayoutsTest, AFullProgressBarFillsItsWholeHeight) {
+  Form1& f = Start();
+  f.ProgressBar1.show();
+  ASSERT_TRUE(f.ProgressBar1.SetValue(f.ProgressBar1.Max()));
+  int frames = 0;
+  const guint counting = f.ProgressBar1.add_tick_callback([&](const Glib::RefPtr<Gdk::FrameClock>&) {
+    ++frames;
+    return true;
+  });
+  f.ProgressBar1.queue_draw();
+  test_support::RunUntil([&] { return frames >= 2; });
+  f.ProgressBar1.remove_tick_callback(counting);
+  const int width = f.ProgressBar1.get_allocated_width(), height = f.ProgressBar1.get_allocated_height();
+  ASSERT_EQ(height, TwipsToPixels(225));
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
+  {
+    auto cr = Cairo::Context::create(surface);
+    cr->set_source_rgb(1, 0, 1);
+    cr->paint();
+    gtk_widget_draw(GTK_WIDGET(f.ProgressBar1.gobj()), cr->cobj());
+  }
+  surface->flush();
+  const auto pixel = [&](int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(surface->get_data() + y * surface->get_stride())[x] & 0xffffff;
+  };
+  const std::uint32_t middle = pixel(width / 2, height / 2);
+  EXPECT_NE(middle, 0xff00ffu) << "the bar is drawn";
+  EXPECT_EQ(pixel(width / 2, 2), middle) << "near the top";
+  EXPECT_EQ(pixel(width / 2, height - 3), middle) << "near the bottom";
+}
 
 TEST_F(Form1LayoutsTest, FullScreenHidesTheBarsAndMovesOnlyTheWebView) {
   Form1& f = Start();
