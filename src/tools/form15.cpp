@@ -20,7 +20,6 @@ constexpr std::array<const char*, 4> kTrail{
 
 Form15::Form15(Form15Services services) : services_(services) {
   set_title("Clear Internet Trail");
-  // At 8 points the caption wraps into the three lines its label holds.
   UseToolWindowStyle(*this, 8);
   SetBorder(Border::FixedToolWindow);
   SetClientArea(controls_, {TwipsToPixels(3720), TwipsToPixels(3090), TwipsToPixels(2190), TwipsToPixels(1230)});
@@ -29,6 +28,9 @@ Form15::Form15(Form15Services services) : services_(services) {
 }
 
 void Form15::BuildLayout() {
+  // At 8 points the caption wraps into the three lines its label holds; the
+  // controls take their font from their area, not from the window.
+  controls_.SetFont(kDefaultFontFamily, 8);
   PlaceWrappedLabel(controls_, Label1, 0, 0, 2175, 615);
   PlaceControl(controls_, Command1, 0, 720, 2175, 495);
   set_focus(Command1);

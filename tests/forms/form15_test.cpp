@@ -50,6 +50,11 @@ TEST_F(Form15Test, OpensWithTheButtonFocusedAtItsPlaces) {
     EXPECT_EQ(place.widget->get_allocated_width(), TwipsToPixels(place.width));
     EXPECT_EQ(place.widget->get_allocated_height(), TwipsToPixels(place.height));
   }
+  // The whole caption can be read: its wrapped lines fit the label.
+  int text_width = 0, text_height = 0;
+  trail.Label1.get_layout()->get_pixel_size(text_width, text_height);
+  EXPECT_LE(text_width, trail.Label1.get_allocated_width());
+  EXPECT_LE(text_height, trail.Label1.get_allocated_height()) << trail.Label1.get_layout()->get_line_count() << " lines";
 }
 
 // The engine lets go first; the window stays blocked until the files are
