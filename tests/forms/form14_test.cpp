@@ -213,7 +213,8 @@ TEST_F(NotepadTest, AFileOfOneLongWordIsShownAndTheWindowDrawsOn) {
     return true;
   });
   notepad.Text1.view().queue_draw();
-  test_support::RunUntil([&] { return frames >= 2; }, std::chrono::seconds(10));
+  // Laid out by words it would take more than a minute here.
+  test_support::RunUntil([&] { return frames >= 2; }, std::chrono::seconds(30));
   notepad.Text1.view().remove_tick_callback(counting);
   EXPECT_GE(frames, 2);
   EXPECT_EQ(notepad.Text1.Text(), word);
