@@ -18,10 +18,10 @@ using KeyClock = std::chrono::steady_clock;
 // plus the margin, once the keys before have been taken. xterm takes about
 // 50,000 keys a second and a Tk text window about 1,000; a Tk text line
 // that grows to many thousand characters slows that to a few hundred. On a
-// busy machine a Tk window was seen more than two seconds behind: the
+// busy machine a Tk window was seen more than four seconds behind: the
 // margin covers such a stall.
 inline constexpr std::chrono::milliseconds kUnconfirmedTimePerKey{10};
-inline constexpr std::chrono::milliseconds kUnconfirmedMargin{3000};
+inline constexpr std::chrono::milliseconds kUnconfirmedMargin{6000};
 
 struct KeyTarget {
   struct Ping {
