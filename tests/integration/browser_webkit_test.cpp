@@ -212,10 +212,14 @@ TEST_F(BrowserWebKitTest, FilePrintOpensThePrintDialogOnceAndPrintsThePage) {
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     Form1& form = Start(server_->url("/a.html?print" + std::to_string(run)));
-    form.present();
-    // The print command must put the focus on the page itself.
+    // The print command must put the focus on the page itself. Without a
+    // window manager the keyboard may still be on the window of the run
+    // before while it goes: ask until the window has it.
     form.Combo1.get_entry()->grab_focus();
-    ASSERT_TRUE(RunUntil([&] { return form.has_toplevel_focus(); }));
+    ASSERT_TRUE(RunUntil([&] {
+      if (!form.has_toplevel_focus()) form.present();
+      return form.has_toplevel_focus();
+    }));
     int print_commands = 0;
     form.mnuFilePrint.signal_activate().connect([&] { ++print_commands; });
 
