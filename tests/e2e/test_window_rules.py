@@ -44,6 +44,15 @@ class WindowRulesTest(unittest.TestCase):
                                what="the main window")[0]
         self.app = accessible_app()
 
+    def go_from_address_box(self, text):
+        """Types text into the address box, as a user does, and presses Enter."""
+        address_box = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")
+        x, y = screen_center(address_box)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+
     def test_restored_main_window_has_its_client_area_below_the_menu_bar_at_the_design_place(self):
         wait_for(lambda: "_NET_WM_STATE_MAXIMIZED_HORZ" in window_atoms(self.window, "_NET_WM_STATE"),
                  what="the main window maximized")
@@ -73,12 +82,7 @@ class WindowRulesTest(unittest.TestCase):
         wait_for(lambda: not find_window("Internet Options..."), timeout=5, what="Internet Options hidden")
 
     def test_the_remote_and_write_mail_open_at_their_places_with_the_keyboard_and_a_taskbar_entry(self):
-        address_box = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")
-        x, y = screen_center(address_box)
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
-        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
-        subprocess.run(["xdotool", "type", "--delay", "20", "Options"], check=True)
-        subprocess.run(["xdotool", "key", "Return"], check=True)
+        self.go_from_address_box("Options")
         remote = wait_for(lambda: find_window("Options for Aol 4.0"), what="the remote")[0]
         wait_for(lambda: not find_window("[Veloxa 5.0] - "), timeout=5, what="the main window hidden")
         # Its client area, below the menu bar, at its place.
@@ -116,12 +120,7 @@ class WindowRulesTest(unittest.TestCase):
     def test_the_remote_stays_above_the_notepad_even_when_the_notepad_is_active(self):
         choose_menu(self.app, "File", "Notepad")
         notepad = wait_for(lambda: find_window("Notepad"), what="the notepad")[0]
-        address_box = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")
-        x, y = screen_center(address_box)
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
-        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
-        subprocess.run(["xdotool", "type", "--delay", "20", "Options"], check=True)
-        subprocess.run(["xdotool", "key", "Return"], check=True)
+        self.go_from_address_box("Options")
         remote = wait_for(lambda: find_window("Options for Aol 4.0"), what="the remote")[0]
 
         def stacking():
@@ -160,12 +159,7 @@ class WindowRulesTest(unittest.TestCase):
         wait_for(lambda: active_window() == notepad, timeout=5, what="the notepad active again")
 
     def test_optimizer_opens_at_its_place_with_the_keyboard_and_refuses_to_close(self):
-        address_box = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")
-        x, y = screen_center(address_box)
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
-        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
-        subprocess.run(["xdotool", "type", "--delay", "20", "winop"], check=True)
-        subprocess.run(["xdotool", "key", "Return"], check=True)
+        self.go_from_address_box("winop")
         optimizer = wait_for(lambda: find_window("Windows Optimizer"), what="the optimizer")[0]
         self.assertEqual(geometry(optimizer), (pixels(2910), pixels(3090), pixels(4575), pixels(1590)))
         actions = window_atoms(optimizer, "_NET_WM_ALLOWED_ACTIONS")
