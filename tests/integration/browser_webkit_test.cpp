@@ -213,11 +213,13 @@ TEST_F(BrowserWebKitTest, FilePrintOpensThePrintDialogOnceAndPrintsThePage) {
     SCOPED_TRACE(way.name);
     Form1& form = Start(server_->url("/a.html?print" + std::to_string(run)));
     // The print command must put the focus on the page itself. Without a
-    // window manager the keyboard may still be on the window of the run
-    // before while it goes: ask until the window has it.
+    // window manager the window asks the X server for the keyboard with the
+    // time of the last key or click it saw; the server refuses a request
+    // older than its last focus change, which the run before may have made
+    // later than that. Ask with the server's own time.
     form.Combo1.get_entry()->grab_focus();
     ASSERT_TRUE(RunUntil([&] {
-      if (!form.has_toplevel_focus()) form.present();
+      if (!form.has_toplevel_focus()) gdk_window_focus(form.get_window()->gobj(), GDK_CURRENT_TIME);
       return form.has_toplevel_focus();
     }));
     int print_commands = 0;
