@@ -5,6 +5,7 @@
 #include "browser/state_files.h"
 #include "controls/file_dialogs.h"
 #include "controls/fonts.h"
+#include "controls/menu_item_accessibles.h"
 #include "controls/message_box.h"
 #include "controls/print_service.h"
 #include "core/clock.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   veloxa::LoadFontAliases();
   Gtk::Main kit(argc, argv);
   veloxa::KeepOversizedRequestsNonFatal();
+  veloxa::MendMenuItemAccessibleClicks();
 
   const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
   veloxa::GlibClock clock;

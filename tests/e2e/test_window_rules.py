@@ -13,8 +13,8 @@ import tempfile
 import time
 import unittest
 
-from veloxa_e2e import (accessible_app, window_pid, active_window, choose_menu, close_window, extents, find_accessible,
-                        find_window, geometry, has_state, restore_window, screen_center, start_veloxa,
+from veloxa_e2e import (accessible_app, window_pid, active_window, choose_menu, click_accessible, close_window, extents,
+                        find_accessible, find_window, geometry, has_state, restore_window, screen_center, start_veloxa,
                         start_window_manager, wait_for, window_atoms)
 
 
@@ -187,6 +187,24 @@ class WindowRulesTest(unittest.TestCase):
         self.assertEqual(self.veloxa.wait(timeout=30), 0)
         self.errors.seek(0)
         self.assertNotIn(b"CRITICAL", self.errors.read())
+
+    def test_menu_items_clicked_by_an_assistive_tool_in_closed_menus_work_and_print_no_critical(self):
+        # A screen reader's user picks items from the accessible tree without
+        # opening their menus: a check item two menus deep, a window, Exit.
+        standard = wait_for(lambda: find_accessible(self.app, "check menu item", "Standard", "Toolbars"),
+                            what="Toolbars > Standard")
+        wait_for(lambda: has_state(standard, "STATE_CHECKED"), timeout=5, what="Standard checked")
+        click_accessible(standard)
+        wait_for(lambda: not has_state(standard, "STATE_CHECKED"), timeout=5, what="Standard unchecked")
+        click_accessible(find_accessible(self.app, "menu item", "Internet Options", "Preferences"))
+        wait_for(lambda: find_window("Internet Options..."), what="Internet Options")
+        click_accessible(find_accessible(self.app, "menu item", "Exit", "File"))
+        exit_code = self.veloxa.wait(timeout=30)
+        self.errors.seek(0)
+        printed = self.errors.read()
+        self.assertEqual(exit_code, 0, printed.decode(errors="replace"))
+        self.assertNotIn(b"CRITICAL", printed)
+        self.assertNotIn(b"invalid cast", printed)
 
 
 if __name__ == "__main__":

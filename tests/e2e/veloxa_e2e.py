@@ -212,7 +212,7 @@ def click_accessible(node):
 
 def choose_menu(app, *path):
     """Opens each menu of the path in turn, as a user does, and clicks the
-    last item. (Clicking an item of a closed menu directly trips GTK.)"""
+    last item."""
     parent = None
     for depth, name in enumerate(path):
         role = "menu item" if depth == len(path) - 1 else "menu"
