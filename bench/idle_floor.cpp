@@ -2,19 +2,22 @@
 // idle: a web view on a blank page, a timer that wakes every 200 ms and
 // does nothing, and a clock label with seconds set once a second. bench/idle
 // measures it beside veloxa and surf, to tell the cost of the rules from
-// the cost of the program.
+// the cost of the program; with --no-clock the label is never set, to tell
+// the timer's share from the clock's.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <ctime>
+#include <string_view>
 
 namespace {
 GtkWidget* clock_label;
 std::time_t shown = -1;
+bool with_clock = true;
 
 gboolean Tick(gpointer) {
   const std::time_t now = std::time(nullptr);
-  if (now != shown) {
+  if (with_clock && now != shown) {
     shown = now;
     char text[64];
     std::tm local{};
@@ -28,6 +31,7 @@ gboolean Tick(gpointer) {
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
+  with_clock = !(argc > 1 && std::string_view(argv[1]) == "--no-clock");
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   GtkWidget* view = webkit_web_view_new();
