@@ -16,7 +16,8 @@
 namespace veloxa {
 
 // False for None and for a window without _NET_WM_PING in WM_PROTOCOLS
-// (xterm, Tk).
+// (xterm, Tk). Such a window is never pinged: xterm takes any WM_PROTOCOLS
+// message for WM_DELETE_WINDOW and closes, though a Tk window answers.
 bool CanPing(const X11Connection& x, Window window);
 
 // The answer goes to the root window: it is seen with SubstructureNotifyMask
