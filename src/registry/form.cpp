@@ -1,6 +1,7 @@
 #include "registry/form.h"
 
 #include <gdkmm/window.h>
+#include <gtkmm/combobox.h>
 #include <gtkmm/entry.h>
 
 #include <functional>
@@ -48,6 +49,10 @@ void Form::SetTabOrder(Gtk::Container& container, const std::vector<Gtk::Widget*
       continue;
     }
     tab_order_.push_back(child);
+    // A combo box with a text box is one stop, at its text box: its list
+    // button takes no focus from Tab (Alt+Down opens the list).
+    if (auto* combo = dynamic_cast<Gtk::ComboBox*>(control); combo && combo->get_has_entry())
+      combo->set_focus_chain({combo->get_child()});
   }
   container.set_focus_chain(tab_order_);
 }

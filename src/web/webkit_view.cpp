@@ -45,6 +45,7 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
   gestures_ = std::make_unique<UserGestures>(view_);
   downloads_ = std::make_unique<Downloads>(view_, *gestures_, std::move(choose_save_location),
                                            [this](const std::string& text) { signal_status_text_change(text); });
+  tab_out_ = std::make_unique<TabOutOfPage>(GTK_WIDGET(view_));
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors), this);
@@ -63,6 +64,7 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
 WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
   g_signal_handlers_disconnect_by_data(view_, this);
+  tab_out_.reset();
   downloads_.reset();
   gestures_.reset();
   // Destroying the widget takes it out of its window and frees its wrapper.

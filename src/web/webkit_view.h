@@ -7,6 +7,7 @@
 // mail program and the save dialog only by the user's own press
 // (user_gestures.h).
 #include "web/downloads.h"
+#include "web/tab_out_of_page.h"
 #include "web/user_gestures.h"
 #include "web/web_view.h"
 
@@ -66,6 +67,7 @@ class WebKitView : public WebView {
   Gtk::Widget* widget_;
   std::unique_ptr<UserGestures> gestures_;
   std::unique_ptr<Downloads> downloads_;
+  std::unique_ptr<TabOutOfPage> tab_out_;
   std::string hovered_link_;
   // The title, or the address of a page without one; taken from the
   // engine only when either changes, since an address may be megabytes.

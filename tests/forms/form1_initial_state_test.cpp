@@ -181,6 +181,10 @@ TEST_F(Form1LayoutTest, TabVisitsEveryButtonInTheWindowsOrder) {
   form.Combo1.get_entry()->grab_focus();
   test_support::PressKey(form, GDK_KEY_ISO_Left_Tab, Gdk::SHIFT_MASK);
   EXPECT_EQ(test_support::FocusedControl(form), &web.widget());
+  // The address box is one stop, at its text box: its list button is none.
+  form.Command2.face().grab_focus();
+  test_support::PressKey(form, GDK_KEY_ISO_Left_Tab, Gdk::SHIFT_MASK);
+  EXPECT_EQ(test_support::FocusedControl(form), form.Combo1.get_entry());
 }
 
 // Each control where its table puts it and as large as it says, whatever

@@ -18,6 +18,7 @@
 #include "support/print_watch.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
+#include "support/user_input.h"
 #include "web/browsing_data.h"
 #include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
@@ -189,6 +190,32 @@ TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
   const long released = Requests(path);
   RunUntil([] { return false; }, 6s);
   EXPECT_EQ(Requests(path), released);
+}
+
+// Tab leaves the page for the address box, where the user types, and
+// Shift+Tab for Home, the last control: one control on, not two (the
+// engine moves the focus itself and then hands the key back unused).
+TEST_F(BrowserWebKitTest, TabAndShiftTabOutOfThePageGoOneControlOn) {
+  Form1& form = Start(server_->url("/a.html?tab"));
+  struct Way {
+    guint keyval;
+    Gdk::ModifierType modifiers;
+    Gtk::Widget* lands_on;
+  };
+  const Way ways[] = {{GDK_KEY_Tab, Gdk::ModifierType(0), form.Combo1.get_entry()},
+                      {GDK_KEY_ISO_Left_Tab, Gdk::SHIFT_MASK, &form.Command6.face()}};
+  Gtk::Widget* page = &form.WebBrowser1.widget();
+  for (const Way& way : ways) {
+    page->grab_focus();
+    ASSERT_TRUE(RunUntil([&] { return test_support::FocusedControl(form) == page; }));
+    // A page without links lets the focus go at the first or second press.
+    for (int press = 0; press < 3 && test_support::FocusedControl(form) == page; ++press) {
+      test_support::PressKey(form, way.keyval, way.modifiers);
+      RunUntil([&] { return test_support::FocusedControl(form) != page; }, 2s);
+    }
+    RunUntil([] { return false; }, 300ms);
+    EXPECT_EQ(test_support::FocusedControl(form), way.lands_on) << gdk_keyval_name(way.keyval);
+  }
 }
 
 // Chosen from the menu, or by its shortcut typed into the address box.
