@@ -14,11 +14,11 @@ namespace veloxa {
 void Form1::Form_Load() {
   // Every line replaces the one before it, so the last line alone is set.
   // A home page creates the Internet Options dialog, hidden.
-  if (auto home = ReadLastLine(home_page_file_, std::cerr)) {
+  if (auto home = ReadStoredAddress(home_page_file_, std::cerr)) {
     Label1.set_text(*home);
     if (Form4* options = windows().Load<Form4>()) options->Text1.set_text(*home);
   }
-  if (auto last = ReadLastLine(MapDriveC(kLastAddressFile), std::cerr)) Label4.set_text(*last);
+  if (auto last = ReadStoredAddress(MapDriveC(kLastAddressFile), std::cerr)) Label4.set_text(*last);
   GoLastAddress(*this);
 }
 

@@ -23,4 +23,10 @@ inline constexpr std::size_t kStateFileReadLimit = 4 * 1024 * 1024;
 // reported on `errors`, naming the file and the reason.
 std::optional<std::string> ReadLastLine(const std::filesystem::path& file, std::ostream& errors);
 
+// ReadLastLine at start: an address the program will not open (longer than
+// any it keeps, or one that would run script in a page) is also reported on
+// `errors`, once, naming the file and the reason. The line is returned all
+// the same: it is what the file holds.
+std::optional<std::string> ReadStoredAddress(const std::filesystem::path& file, std::ostream& errors);
+
 }  // namespace veloxa

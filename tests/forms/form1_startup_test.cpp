@@ -178,17 +178,36 @@ TEST_F(Form1StartupTest, ARefusedStateFileIsReportedOnceAndChangesNothing) {
   }
 }
 
-TEST_F(Form1StartupTest, AStoredAddressThatRunsScriptOpensNothing) {
+TEST_F(Form1StartupTest, AStoredAddressThatRunsScriptOpensNothingAndIsReported) {
   WriteBytes(HomePageFile(), "javascript:document.title='home'\r\n");
   WriteBytes(LastAddressFile(), " JavaScript:alert(document.cookie)\r\n");
+  testing::internal::CaptureStderr();
   Form1& form = Start();
+  for (int tick = 0; tick < 5; ++tick) Tick();
+  const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(web.navigated.empty());
+  for (const std::filesystem::path& file : {HomePageFile(), LastAddressFile()}) {
+    const std::string expected = file.string() + ": the address would run script in a page and is not opened";
+    EXPECT_NE(errors.find(expected), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(expected), errors.rfind(expected)) << "reported more than once: " << errors;
+  }
   form.Command6.face().clicked();
   EXPECT_TRUE(web.navigated.empty());
   // What the user types is the user's own.
   form.Combo1.get_entry()->set_text("javascript:void(0)");
   form.Command1.face().clicked();
   EXPECT_EQ(web.navigated, std::vector<std::string>{"javascript:void(0)"});
+}
+
+TEST_F(Form1StartupTest, AStoredAddressLongerThanAnyKeptOpensNothingAndIsReported) {
+  WriteBytes(LastAddressFile(), "http://long/?" + std::string(kMaxAddressLength, 'q') + "\r\n");
+  testing::internal::CaptureStderr();
+  Start();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(web.navigated.empty());
+  EXPECT_NE(errors.find(LastAddressFile().string() + ": the address is longer than 2097152 bytes and is not opened"),
+            std::string::npos)
+      << errors.substr(0, 500);
 }
 
 TEST_F(Form1StartupTest, AnAddressLongerThanAnyKeptIsNotSaved) {
