@@ -185,6 +185,10 @@ TEST_F(Form1LayoutTest, TabVisitsEveryButtonInTheWindowsOrder) {
   form.Command2.face().grab_focus();
   test_support::PressKey(form, GDK_KEY_ISO_Left_Tab, Gdk::SHIFT_MASK);
   EXPECT_EQ(test_support::FocusedControl(form), form.Combo1.get_entry());
+  // The list is still the keyboard's.
+  form.Combo1.append("http://listed/");
+  test_support::PressKey(form, GDK_KEY_Down, Gdk::MOD1_MASK);
+  EXPECT_TRUE(test_support::RunUntil([&] { return form.Combo1.property_popup_shown().get_value(); }));
 }
 
 // Each control where its table puts it and as large as it says, whatever
