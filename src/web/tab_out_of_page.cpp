@@ -24,7 +24,8 @@ TabOutOfPage::~TabOutOfPage() {
 }
 
 gboolean TabOutOfPage::OnViewKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
-  if (IsTab(event)) static_cast<TabOutOfPage*>(self)->pending_ = Press{event->keyval, event->time, event->hardware_keycode};
+  if (!IsTab(event)) return FALSE;
+  static_cast<TabOutOfPage*>(self)->pending_ = Press{event->keyval, event->time, event->hardware_keycode};
   return FALSE;
 }
 
