@@ -75,7 +75,8 @@ Status StoreSignInPassword(const std::filesystem::path& file, std::string_view p
   const std::optional<std::string> hash = HashPassword(password);
   if (!hash) return StoreError(file, "the password could not be hashed");
   keys.set_string(std::string(kSignInGroup), std::string(kPasswordHashKey), *hash);
-  return WriteFileAtomically(file, keys.to_data().raw());
+  // The hash is the user's alone, whatever the file's mode was.
+  return WriteFileAtomically(file, keys.to_data().raw(), {.mode = 0600});
 }
 
 }  // namespace veloxa
