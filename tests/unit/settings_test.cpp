@@ -283,6 +283,24 @@ TEST_F(SettingsTest, StoringKeepsTheRestOfTheFile) {
   EXPECT_TRUE(settings.sign_in.Verify("gold oranges"));
 }
 
+// The file holds the password's hash: once a password is stored it is
+// readable by the user alone, whatever mode it had before.
+TEST_F(SettingsTest, CommandLineLeavesTheFileToTheUserAlone) {
+  for (const auto mode : {0644, 0666, 0640, 0600}) {
+    SCOPED_TRACE(mode);
+    dir.Write("veloxa.ini", "[SiteUrls]\nMakerSite=https://maker.example\n");
+    std::filesystem::permissions(file, std::filesystem::perms(mode));
+    std::istringstream in("gold oranges\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSetSignInPassword(in, out, err, file, -1), 0);
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
+    const Settings settings = LoadSettings(file, errors);
+    EXPECT_TRUE(settings.sign_in.Verify("gold oranges"));
+    EXPECT_EQ(settings.urls.MakerSite, "https://maker.example");
+  }
+  EXPECT_THAT(Messages(), IsEmpty());
+}
+
 TEST_F(SettingsTest, StoringRefusesAnEmptyPasswordAndAFileItCannotKeep) {
   dir.Write("veloxa.ini", "[SiteUrls]\nMakerSite=https://maker.example\n");
   const Status empty = StoreSignInPassword(file, "");
