@@ -210,6 +210,20 @@ Failure Refusal(const WriteBesideOptions& options, const fs::path& file, const s
   return Failure::kNone;
 }
 
+// Gives the temporary file the mode and owner it is to have, `replaced`
+// being the regular file it replaces, if any; returns 0 or the error.
+int GiveModeAndOwner(int fd, const WriteBesideOptions& options, const struct stat* replaced) {
+  // Only a privileged writer may give the file back to its owner; anyone
+  // else's makes it theirs, as a new file would be. The owner goes first:
+  // changing it clears the set-id bits.
+  if (replaced && options.keep_owner && ::fchown(fd, replaced->st_uid, replaced->st_gid) != 0 && errno != EPERM)
+    return errno;
+  if (replaced && options.keep_mode) return ::fchmod(fd, replaced->st_mode & 07777) == 0 ? 0 : errno;
+  // Made with `mode` already, the umask's share taken.
+  if (options.umask_applies) return 0;
+  return ::fchmod(fd, options.mode) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 WriteBesideResult WriteBeside(const fs::path& path, const WriteBesideOptions& options,
@@ -247,16 +261,8 @@ WriteBesideResult WriteBeside(const fs::path& path, const WriteBesideOptions& op
   };
   if (!lock.ok()) return fail(errno);
 
-  // Only a privileged writer may give the file back to its owner; anyone
-  // else's makes it theirs, as a new file would be. The owner goes first:
-  // changing it clears the set-id bits.
-  if (replacing_file && options.keep_owner && ::fchown(out.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)
-    return fail(errno);
-  if (replacing_file && options.keep_mode) {
-    if (::fchmod(out.get(), old.st_mode & 07777) != 0) return fail(errno);
-  } else if (!options.umask_applies && ::fchmod(out.get(), options.mode) != 0) {
-    return fail(errno);
-  }
+  if (const int error = GiveModeAndOwner(out.get(), options, replacing_file ? &old : nullptr); error != 0)
+    return fail(error);
   if (const int error = write_content(out.get()); error != 0) return fail(error);
   if (::fsync(out.get()) != 0) return fail(errno);
   if (out.Close() != 0) return fail(errno);
