@@ -86,7 +86,10 @@ class TextPages {
   };
 
   Glib::RefPtr<Pango::Layout> Layout(const Glib::RefPtr<Gtk::PrintContext>& context, std::size_t line) const {
-    auto layout = context->create_pango_layout();
+    // gtkmm's create_pango_layout() takes a reference of its own on top of
+    // the one GTK hands the caller, so the layouts it returns are never
+    // freed; the wrapper made here owns GTK's reference alone.
+    Glib::RefPtr<Pango::Layout> layout = Glib::wrap(gtk_print_context_create_pango_layout(context->gobj()));
     layout->set_font_description(Pango::FontDescription(kPrintFont));
     layout->set_width(static_cast<int>(context->get_width() * PANGO_SCALE));
     layout->set_wrap(Pango::WRAP_WORD_CHAR);
