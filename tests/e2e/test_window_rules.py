@@ -10,12 +10,11 @@ Begin Optimization and stays when asked to close."""
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from veloxa_e2e import (accessible_app, window_pid, active_window, choose_menu, click_accessible, close_window, extents,
-                        find_accessible, find_window, geometry, has_state, restore_window, screen_center, start_veloxa,
-                        start_window_manager, wait_for, window_atoms)
+                        find_accessible, find_window, geometry, has_state, pause, restore_window, screen_center,
+                        start_veloxa, start_window_manager, wait_for, window_atoms)
 
 
 def pixels(twips):
@@ -174,7 +173,7 @@ class WindowRulesTest(unittest.TestCase):
         # is refused: the window stays and the program runs on.
         subprocess.run(["xdotool", "key", "alt+F4"], check=True)
         close_window(optimizer)
-        time.sleep(1)
+        pause(1)
         self.assertEqual(find_window("Windows Optimizer"), [optimizer])
         self.assertIsNone(self.veloxa.poll())
 

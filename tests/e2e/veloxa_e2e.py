@@ -46,8 +46,24 @@ class PageServer:
         self.httpd.shutdown()
 
 
+def _wait_scale():
+    text = os.environ.get("VELOXA_TEST_WAIT_SCALE", "")
+    try:
+        scale = float(text) if text else 1.0
+    except ValueError:
+        scale = 0.0
+    if not scale >= 1:
+        raise SystemExit(f'VELOXA_TEST_WAIT_SCALE must be a number of at least 1, not "{text}"')
+    return scale
+
+
+# How many times longer every wait and pause is: a slower build (the
+# sanitized one) sets VELOXA_TEST_WAIT_SCALE for its tests.
+WAIT_SCALE = _wait_scale()
+
+
 def wait_for(condition, timeout=30.0, what="condition"):
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + timeout * WAIT_SCALE
     while time.monotonic() < deadline:
         result = condition()
         if result:
@@ -64,8 +80,20 @@ def last_address_file():
     return drive_c() / "Windows" / "System" / "last.dll"
 
 
+def pause(seconds):
+    """Gives something the program should not do the time to happen."""
+    time.sleep(seconds * WAIT_SCALE)
+
+
+class Program(subprocess.Popen):
+    """The program's process: a wait for its end is scaled as every wait is."""
+
+    def wait(self, timeout=None):
+        return super().wait(None if timeout is None else timeout * WAIT_SCALE)
+
+
 def start_veloxa(binary, stderr=None):
-    return subprocess.Popen([binary], stderr=stderr)
+    return Program([binary], stderr=stderr)
 
 
 def find_window(title_prefix):
@@ -218,7 +246,7 @@ def choose_menu(app, *path):
         role = "menu item" if depth == len(path) - 1 else "menu"
         node = wait_for(lambda: find_accessible(app, role, name, parent), timeout=5, what=f"menu {name}")
         click_accessible(node)
-        time.sleep(0.3)
+        pause(0.3)
         parent = name
     return node
 

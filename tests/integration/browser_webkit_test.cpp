@@ -180,7 +180,7 @@ TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
   form.Toggle1.face().clicked();
   ASSERT_TRUE(form.Toggle1.Value());
   // Refreshes fall due about 5 and 10 s after the press.
-  RunUntil([] { return false; }, 11s);
+  test_support::RunFor(11s);
   const long refreshes = Requests(path) - before;
   EXPECT_GE(refreshes, 2);
   EXPECT_LE(refreshes, 3);
@@ -188,7 +188,7 @@ TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
   form.Toggle1.face().clicked();
   ASSERT_FALSE(form.Toggle1.Value());
   const long released = Requests(path);
-  RunUntil([] { return false; }, 6s);
+  test_support::RunFor(6s);
   EXPECT_EQ(Requests(path), released);
 }
 
