@@ -19,7 +19,7 @@ class GermanNumbers {
     // exit status; the numeric one is written all the same.
     const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" +
                                 (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    (void)std::system(command.c_str());
+    [[maybe_unused]] const int warned = std::system(command.c_str());
     const char* old_path = std::getenv("LOCPATH");
     had_path_ = old_path != nullptr;
     if (had_path_) old_path_ = old_path;
