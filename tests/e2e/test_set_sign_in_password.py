@@ -40,7 +40,7 @@ class SetSignInPasswordTest(unittest.TestCase):
             return subprocess.run([self.binary, "--set-sign-in-password"], stdin=stdin,
                                   capture_output=True, timeout=60)
 
-    def test_input_longer_than_a_password_is_refused_and_the_file_kept(self):
+    def test_reads_one_line_of_at_most_4096_bytes(self):
         for source in ("/dev/zero", b"a" * 5000 + b"\n", b"a" * 4097, b"a" * 4097 + b"\r\n"):
             with self.subTest(source=source if isinstance(source, str) else f"{len(source)} bytes"):
                 result = self.run_with(source)
@@ -48,8 +48,7 @@ class SetSignInPasswordTest(unittest.TestCase):
                 self.assertIn(b"longer than 4096 bytes; nothing was changed", result.stderr)
                 self.assertEqual(self.file.read_bytes(), self.kept)
 
-    def test_a_password_of_the_largest_size_is_stored(self):
-        # Only the first line is read: what follows it may be any size.
+        # A line up to the bound is stored; what follows it is never read.
         cases = ((b"b" * 4096 + b"\n", b"b" * 4096), (b"c" * 4096 + b"\r\n", b"c" * 4096),
                  (b"d" * 4096, b"d" * 4096), (b"gold oranges\n" + b"e" * 5000, b"gold oranges"))
         for source, password in cases:

@@ -224,7 +224,7 @@ std::string DefaultHashWithCosts(const std::string& costs) {
   return hash.substr(0, start) + costs + hash.substr(hash.find('$', start));
 }
 
-TEST_F(SettingsTest, AStoredHashThatCannotBeUsedAcceptsNoPasswordAndSaysWhere) {
+TEST_F(SettingsTest, AStoredHashIsUsedOnlyWhenItCanBeReadAndIsWithinTheCostLimits) {
   using namespace std::string_literals;
   char argon2i[crypto_pwhash_STRBYTES];
   ASSERT_EQ(crypto_pwhash_str_alg(argon2i, kDefaultPassword, std::strlen(kDefaultPassword),
@@ -232,6 +232,7 @@ TEST_F(SettingsTest, AStoredHashThatCannotBeUsedAcceptsNoPasswordAndSaysWhere) {
                                   crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE,
                                   crypto_pwhash_ALG_ARGON2I13),
             0);
+  const std::string usable = HashWithCosts("gold oranges", 2, 8);
   const std::string stronger = HashWithCosts("gold oranges", kMaxHashPasses + 1, 8);
   // Line 0: a problem of the whole file.
   const struct {
@@ -242,7 +243,7 @@ TEST_F(SettingsTest, AStoredHashThatCannotBeUsedAcceptsNoPasswordAndSaysWhere) {
       {"[SignIn]\n# the hash:\nSignInPasswordHash=$argon2id$v=19$m=65536,t=2,p=1$abc\n", 3},
       {"[SignIn]\n# the hash:\nSignInPasswordHash=\n", 3},
       {"[SignIn]\n# the hash:\nSignInPasswordHash="s + argon2i + "\n", 3},
-      {"[SignIn]\n# the hash:\nSignInPasswordHash=\\q" + stronger + "\n", 3},
+      {"[SignIn]\n# the hash:\nSignInPasswordHash=\\q" + usable + "\n", 3},
       {"[SignIn]\n# the hash:\nSignInPasswordHash=" + stronger + "\n", 3},
       {"[SignIn]\n\nSignInPasswordHash=" + DefaultHashWithCosts("m=65536,t=4294967295,p=1") + "\n", 3},
       {"[SignIn]\n\nSignInPasswordHash=" + DefaultHashWithCosts("m=4194304,t=2,p=1") + "\n", 3},
@@ -253,8 +254,8 @@ TEST_F(SettingsTest, AStoredHashThatCannotBeUsedAcceptsNoPasswordAndSaysWhere) {
       {"[SignIn]\n\nSignInPasswordHash=$argon2id$v=19$m=65536,t=2,p=1$\0\n"s, 3},
       {"[SignIn]\n\nSignInPasswordHash $argon2id$v=19$m=65536,t=2,p=1$\n", 3},
       {"[SignIn]\n\nSignInPassword=amber meadow\n", 3},
-      {"[SiteUrls]\nMakerSite=https://maker.example\nSignInPasswordHash=" + stronger + "\n", 3},
-      {"[SiteUrls]\nEncoding=latin1\n[SignIn]\nSignInPasswordHash=" + stronger + "\n", 0},
+      {"[SiteUrls]\nMakerSite=https://maker.example\nSignInPasswordHash=" + usable + "\n", 3},
+      {"[SiteUrls]\nEncoding=latin1\n[SignIn]\nSignInPasswordHash=" + usable + "\n", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -267,9 +268,10 @@ TEST_F(SettingsTest, AStoredHashThatCannotBeUsedAcceptsNoPasswordAndSaysWhere) {
     EXPECT_FALSE(settings.sign_in.Verify(kDefaultPassword));
     EXPECT_FALSE(settings.sign_in.Verify("gold oranges"));
   }
-}
 
-TEST_F(SettingsTest, AHashUpToTheCostLimitsIsUsedAndNoStoredHashMeansTheDefault) {
+  // Up to the limits the hash is used; a file that keeps nothing for the
+  // sign-in has the default password.
+  errors.str("");
   const std::string strongest_passes = HashWithCosts("gold oranges", kMaxHashPasses, 8);
   const std::string largest_memory = HashWithCosts("gold oranges", 1, kMaxHashMemoryKib);
   for (const std::string& hash : {strongest_passes, largest_memory}) {
