@@ -71,11 +71,12 @@ const SiteUrlKey* FindSiteUrlKey(std::string_view name) {
 
 bool IsKnownKey(const IniEntry& entry) {
   if (entry.group == kSiteUrlsGroup) return FindSiteUrlKey(entry.key) != nullptr;
+  if (entry.group == kEngineGroup) return entry.key == kWebProcessMemoryKey;
   return entry.group == kSignInGroup && entry.key == kPasswordHashKey;
 }
 
 bool IsKnownGroup(std::string_view group) {
-  return group == kSiteUrlsGroup || group == kSignInGroup;
+  return group == kSiteUrlsGroup || group == kSignInGroup || group == kEngineGroup;
 }
 
 void ReportUnknownNames(const IniScan& scan, Report& report) {
@@ -106,6 +107,18 @@ std::vector<IniEntry> KnownKeysByLastLine(const IniScan& scan) {
   return entries;
 }
 
+void ReadWebProcessMemoryLimit(const std::string& name, const std::string& value, int line,
+                               Report& report, Settings& settings) {
+  if (const std::optional<std::uint32_t> limit = ParseWebProcessMemoryLimit(value)) {
+    settings.web_process_memory_limit_mb = *limit;
+    return;
+  }
+  report.At(line, name + " must be a whole number of megabytes from " +
+                      std::to_string(kMinWebProcessMemoryMB) + " to " +
+                      std::to_string(kMaxWebProcessMemoryMB) + "; the default, " +
+                      std::to_string(settings.web_process_memory_limit_mb) + ", is used");
+}
+
 void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, Report& report,
                 Settings& settings) {
   bool site_given = false;
@@ -122,6 +135,10 @@ void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, Report& report,
       continue;
     }
 
+    if (entry.group == kEngineGroup) {
+      ReadWebProcessMemoryLimit(name, value, entry.line, report, settings);
+      continue;
+    }
     const SiteUrlKey& key = *FindSiteUrlKey(entry.key);
     const std::string problem = CheckSiteUrl(key.rule, value);
     if (!problem.empty()) {

@@ -1,9 +1,11 @@
 #pragma once
 // The settings read at start from $XDG_CONFIG_HOME/veloxa/veloxa.ini: the
-// fixed destinations of menus, buttons and links, and the sign-in password,
-// which is kept only as an Argon2id hash.
+// fixed destinations of menus, buttons and links, the sign-in password,
+// which is kept only as an Argon2id hash, and how much memory a page may
+// take.
 #include "core/status.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -49,9 +51,20 @@ class SignInPassword {
   std::string problem_;
 };
 
+// A quarter of `physical_bytes`, at most 4 GiB: a page that allocates
+// without end is stopped long before the rest of the user's programs run
+// short.
+std::uint32_t WebProcessMemoryLimitFor(std::uint64_t physical_bytes);
+
+// The limit for this machine's memory.
+std::uint32_t DefaultWebProcessMemoryLimitMB();
+
 struct Settings {
   SiteUrls urls = SiteUrls::Defaults();
   SignInPassword sign_in;
+  // The memory, in MiB, that the web engine lets the process showing the
+  // pages use before it ends that process.
+  std::uint32_t web_process_memory_limit_mb = DefaultWebProcessMemoryLimitMB();
 };
 
 std::filesystem::path SettingsFile();

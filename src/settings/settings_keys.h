@@ -1,12 +1,13 @@
 #pragma once
 // How the settings file is laid out, shared by the reader and the writer:
-// a [SiteUrls] group with one key per address and a [SignIn] group with the
-// password hash.
+// a [SiteUrls] group with one key per address, a [SignIn] group with the
+// password hash and an [Engine] group with the web process's memory limit.
 #include "settings/settings.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,18 @@ namespace veloxa {
 inline constexpr std::string_view kSiteUrlsGroup = "SiteUrls";
 inline constexpr std::string_view kSignInGroup = "SignIn";
 inline constexpr std::string_view kPasswordHashKey = "SignInPasswordHash";
+inline constexpr std::string_view kEngineGroup = "Engine";
+inline constexpr std::string_view kWebProcessMemoryKey = "WebProcessMemoryLimitMB";
+
+// Below this the engine cannot show an ordinary page without being ended;
+// above it, the limit's megabytes would not fit the engine's count of bytes
+// on every machine.
+inline constexpr std::uint32_t kMinWebProcessMemoryMB = 256;
+inline constexpr std::uint32_t kMaxWebProcessMemoryMB = 1024 * 1024;
+
+// The limit `value` gives, or nothing when it is not a whole number of
+// megabytes within the bounds above.
+std::optional<std::uint32_t> ParseWebProcessMemoryLimit(std::string_view value);
 
 // A settings file is a few hundred bytes; anything this large is not one.
 inline constexpr std::size_t kSettingsReadLimit = 1024 * 1024;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 namespace veloxa {
@@ -287,6 +288,70 @@ TEST_F(SettingsTest, AStoredHashIsUsedOnlyWhenItCanBeReadAndIsWithinTheCostLimit
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_TRUE(settings.sign_in.Verify(kDefaultPassword));
   }
+}
+
+// The machine's memory as the kernel counts it, in bytes.
+std::uint64_t MachineMemory() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string name;
+  std::uint64_t kib = 0;
+  meminfo >> name >> kib;
+  EXPECT_EQ(name, "MemTotal:");
+  return kib * 1024;
+}
+
+TEST_F(SettingsTest, WebProcessMemoryLimitIsAQuarterOfTheMachineAndAtMost4GiB) {
+  constexpr std::uint64_t kGiB = 1024ull * 1024 * 1024;
+  const struct {
+    std::uint64_t machine;
+    std::uint32_t limit_mb;
+  } cases[] = {
+      {512 * 1024 * 1024, 256},  // never below what a page needs
+      {2 * kGiB, 512},
+      {6 * kGiB + 1, 1536},
+      {16 * kGiB, 4096},
+      {23 * kGiB, 4096},
+      {1024 * kGiB, 4096},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WebProcessMemoryLimitFor(c.machine), c.limit_mb) << c.machine;
+
+  EXPECT_EQ(LoadSettings(file, errors).web_process_memory_limit_mb, WebProcessMemoryLimitFor(MachineMemory()));
+  EXPECT_EQ(Load("[SiteUrls]\nMakerSite=https://maker.example\n").web_process_memory_limit_mb,
+            WebProcessMemoryLimitFor(MachineMemory()));
+}
+
+TEST_F(SettingsTest, WebProcessMemoryLimitIsReadInMegabytesAndABadOneKeepsTheDefault) {
+  const struct {
+    const char* value;
+    std::uint32_t limit_mb;  // 0: refused
+  } cases[] = {
+      {"300", 300},      {" 1024 ", 1024}, {"256", 256},  {"1048576", 1048576}, {"0512", 512},
+      {"", 0},           {"255", 0},       {"0", 0},      {"1048577", 0},       {"4294967596", 0},
+      {"-300", 0},       {"+300", 0},      {"300MB", 0},  {"300 MB", 0},        {"3e2", 0},
+      {"0x200", 0},      {"300.5", 0},     {"many", 0},
+  };
+  const std::uint32_t default_mb = WebProcessMemoryLimitFor(MachineMemory());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.value + "\"");
+    errors.str("");
+    const Settings settings =
+        Load(std::string("[Engine]\n# pages:\nWebProcessMemoryLimitMB=") + c.value + "\n");
+    if (c.limit_mb != 0) {
+      EXPECT_THAT(Messages(), IsEmpty());
+      EXPECT_EQ(settings.web_process_memory_limit_mb, c.limit_mb);
+    } else {
+      EXPECT_THAT(Messages(), ::testing::ElementsAre(AllOf(
+                                  About(3, "[Engine] WebProcessMemoryLimitMB"),
+                                  HasSubstr("from 256 to 1048576; the default, " +
+                                            std::to_string(default_mb) + ", is used"))));
+      EXPECT_EQ(settings.web_process_memory_limit_mb, default_mb);
+    }
+  }
+
+  errors.str("");
+  const Settings misspelt = Load("[Engine]\nWebProcessMemoryLimit=300\n");
+  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(2, "unknown key [Engine] WebProcessMemoryLimit")));
+  EXPECT_EQ(misspelt.web_process_memory_limit_mb, default_mb);
 }
 
 TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheFileIsLeftAlone) {
