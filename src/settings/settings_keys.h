@@ -19,9 +19,8 @@ inline constexpr std::string_view kPasswordHashKey = "SignInPasswordHash";
 inline constexpr std::string_view kEngineGroup = "Engine";
 inline constexpr std::string_view kWebProcessMemoryKey = "WebProcessMemoryLimitMB";
 
-// Below this the engine cannot show an ordinary page without being ended;
-// above it, the limit's megabytes would not fit the engine's count of bytes
-// on every machine.
+// Below this many of today's pages would be ended as they load; above it
+// (a tebibyte) the number is a slip of the keyboard, not a machine's memory.
 inline constexpr std::uint32_t kMinWebProcessMemoryMB = 256;
 inline constexpr std::uint32_t kMaxWebProcessMemoryMB = 1024 * 1024;
 
