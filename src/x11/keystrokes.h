@@ -28,7 +28,9 @@ class Keystrokes {
   virtual Status SendKeyString(const std::string& keys, bool wait = false) = 0;
   // Keep-above; position and size unchanged; failures are ignored.
   virtual void MakeTopmost(Gtk::Window& window) = 0;
-  // Starts the file at path as a program, minimized where possible;
+  // Starts the program that path names, as FindProgram finds it: a path on
+  // drive C, a whole host path or a bare name looked up on PATH; a
+  // relative path and another drive are refused. Minimized where possible;
   // returns at once.
   virtual Status StartProgram(const std::string& path) = 0;
 };

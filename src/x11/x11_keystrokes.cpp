@@ -4,8 +4,8 @@
 #include <glibmm/main.h>
 #include <gtkmm/window.h>
 
-#include "core/drive_c.h"
 #include "core/key_string.h"
+#include "core/program_path.h"
 #include "x11/start_program.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_error_trap.h"
@@ -57,8 +57,10 @@ void X11Keystrokes::MakeTopmost(Gtk::Window& window) {
 }
 
 Status X11Keystrokes::StartProgram(const std::string& path) {
+  std::filesystem::path program;
+  if (Status found = FindProgram(path, program); !found) return found;
   pid_t pid = 0;
-  Status started = SpawnProgram(MapDriveC(path), pid);
+  Status started = SpawnProgram(program, pid);
   if (started && x_->ok()) {
     X11ErrorTrap trap(x_->display());
     if (x_->WindowManager() != None) MinimizeFirstWindow(pid);
