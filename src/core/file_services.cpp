@@ -165,7 +165,7 @@ std::string LeftNote(const std::vector<std::string>& hidden, const std::vector<s
     note = FilesWereLeft(hidden.size(), "hidden") + ", as a pattern does not delete hidden files: " + NameList(hidden) +
            ".";
   if (!read_only.empty()) {
-    if (!note.empty()) note += " ";
+    if (!note.empty()) note += "\n";
     note += FilesWereLeft(read_only.size(), "read-only") + ", as read-only files are not deleted: " +
             NameList(read_only) + ".";
   }
@@ -258,7 +258,7 @@ Status DeleteIn(int folder, const fs::path& path, const std::string& part, Spare
   }
   const std::string note = LeftNote(hidden, read_only);
   if (failures == 0 && deleted == 0 && !note.empty())
-    return Status::Error("No file was deleted in " + Quoted(path) + ". " + note);
+    return Status::Error("No file was deleted in " + Quoted(path) + ".\n" + note);
   if (failures == 0) {
     left = note;
     return Status::Ok();
@@ -266,7 +266,7 @@ Status DeleteIn(int folder, const fs::path& path, const std::string& part, Spare
   std::string message = DeleteError(path / first_failure, first_error).error();
   if (failures == 2) message += " 1 more file could not be deleted either.";
   if (failures > 2) message += " " + std::to_string(failures - 1) + " more files could not be deleted either.";
-  if (!note.empty()) message += " " + note;
+  if (!note.empty()) message += "\n" + note;
   return Status::Error(message);
 }
 
