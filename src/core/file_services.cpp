@@ -28,13 +28,6 @@ constexpr int kMaxLinks = 40;
 // The most the kernel is asked to copy at once; it may copy less.
 constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
 constexpr std::size_t kReadBuffer = std::size_t{1} << 20;
-// How many of the files a delete left it names, so that a folder full of
-// them still gives a message that fits on the screen.
-constexpr std::size_t kNamesListed = 10;
-
-// What a delete by pattern leaves: the user's delete spares hidden and
-// read-only files; the trail cleaner's takes every file.
-enum class Spare { kNothing, kHiddenAndReadOnly };
 
 class Fd {
  public:
@@ -129,6 +122,14 @@ bool Glob(std::string_view pattern, std::string_view name) {
 }
 
 bool HasWildcards(std::string_view part) { return part.find_first_of("*?") != std::string_view::npos; }
+
+// How many of the files a delete left it names, so that a folder full of
+// them still gives a message that fits on the screen.
+constexpr std::size_t kNamesListed = 10;
+
+// What a delete by pattern leaves: the user's delete spares hidden and
+// read-only files; the trail cleaner's takes every file.
+enum class Spare { kNothing, kHiddenAndReadOnly };
 
 bool IsHidden(std::string_view name) { return !name.empty() && name[0] == '.'; }
 
@@ -276,10 +277,6 @@ Status NamesAFile(const fs::path& host) {
   return Status::Ok();
 }
 
-bool OnDriveC(std::string_view typed) {
-  return typed.size() >= 2 && (typed[0] == 'C' || typed[0] == 'c') && typed[1] == ':';
-}
-
 // Where the link at `link` points, as it is written; empty when it cannot
 // be read.
 std::string LinkText(const fs::path& link) {
@@ -332,6 +329,10 @@ Status OpenOnDriveC(const fs::path& host, Fd& directory, fs::path& folder) {
     directory = std::move(next);
   }
   return Status::Ok();
+}
+
+bool OnDriveC(std::string_view typed) {
+  return typed.size() >= 2 && (typed[0] == 'C' || typed[0] == 'c') && typed[1] == ':';
 }
 
 // Where a write to `target` lands: the target itself, or the file its chain

@@ -35,12 +35,13 @@ bool NameMatches(std::string_view pattern, std::string_view name);
 // symbolic link is removed and its target stays. A file that cannot be
 // deleted does not stop the others: the error names the first of them.
 //
-// As the user's delete does elsewhere, a pattern leaves hidden files (a
-// name starting with ".") and read-only files (a file no one may write),
-// and `left` then names them and says why; a pattern that matched only
-// such files deletes nothing and is an error that names them. One file
-// named without wildcards is deleted when it is hidden, and refused when
-// it is read-only.
+// A pattern leaves hidden files (a name starting with ".") and read-only
+// files (a file no one may write): a wildcard does not pick out the files
+// a user keeps out of sight or guarded against change. `left` then names
+// them and says why; a pattern that matched only such files deletes
+// nothing and is an error that names them. One file named without
+// wildcards is deleted when it is hidden, and refused when it is
+// read-only.
 Status DeleteMatchingFiles(std::string_view path, std::string& left);
 
 // The trail cleaner's delete, for a path on drive C ("C:\Temp\*.*"):
