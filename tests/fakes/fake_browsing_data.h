@@ -13,7 +13,7 @@ namespace veloxa {
 
 class FakeBrowsingData : public BrowsingData {
  public:
-  void ClearCookiesAndCaches(sigc::slot<void()> done) override {
+  void ClearWebsiteData(sigc::slot<void()> done) override {
     calls.push_back("clear");
     pending_ = std::move(done);
     if (answer_at_once) Answer();
