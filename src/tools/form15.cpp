@@ -43,9 +43,12 @@ void Form15::BuildLayout() {
 void Form15::Command1_Click() {
   if (clearing_) return;
   clearing_ = true;
-  // Blocked until the trail is clear, as the deletions themselves would
-  // block it.
-  set_sensitive(false);
+  // The whole program takes no input until the trail is clear, as the
+  // deletions themselves would block it: a page loaded meanwhile could
+  // store again what the engine is clearing. The window itself stays
+  // sensitive, as only a sensitive window holds the input.
+  controls_.set_sensitive(false);
+  set_modal(true);
   services_.browsing_data.ClearWebsiteData(sigc::mem_fun(*this, &Form15::EngineCleared));
 }
 
