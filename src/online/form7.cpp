@@ -90,23 +90,35 @@ void Form7::Command2_Click() {
 // Opens a new mail in the client, fills it in and sends it. The texts are
 // typed as they stand: every character the key-string notation would read
 // as a key or a modifier is escaped, and a line break is typed as Enter.
+// Every key goes to the client's windows alone, and the mail's own keys
+// go in one call that waits: Send empties the boxes only once the client
+// has taken all of them.
 bool Form7::WriteMail() {
   Keystrokes& keys = services_.keys;
-  if (!ActivateClient(keys, services_.boxes, *this)) return false;
-  if (!Send("{ENTER}") || !Send("X")) return false;
+  auto client = ActivateClient(keys, services_.boxes, *this);
+  if (!client) return false;
+  if (!Send(*client, "{ENTER}") || !Send(*client, "X")) return false;
   // The mail window that Ctrl+M opens must be there for the keys after it.
-  const Status opened = keys.SendKeyString("^(m)", true);
-  if (!opened) {
-    services_.boxes.MsgBox(std::string(kNotSent) + " America Online did not open a new mail.\n\n" + opened.error(),
+  const TypedKeys opened = keys.SendKeyStringTo(*client, "^(m)", true);
+  if (!opened.status) {
+    services_.boxes.MsgBox(std::string(kNotSent) + " America Online did not open a new mail.\n\n" +
+                               opened.status.error(),
                            MsgIcon::Warning, kAppTitle, this);
     return false;
   }
-  return Send(EscapeKeyString(Text1.Text())) && Send("{TAB 2}") && Send(EscapeKeyString(Text2.get_text().raw())) &&
-         Send("{TAB}") && Send(EscapeKeyString(Text3.Text())) && Send("^({ENTER})");
+  const std::string mail = EscapeKeyString(Text1.Text()) + "{TAB 2}" + EscapeKeyString(Text2.get_text().raw()) +
+                           "{TAB}" + EscapeKeyString(Text3.Text()) + "^({ENTER})";
+  const TypedKeys typed = keys.SendKeyStringTo(*client, mail, true);
+  if (typed.status) return true;
+  services_.boxes.MsgBox(std::string(kNotSent) + " " + std::to_string(typed.typed) + " of its " +
+                             std::to_string(typed.total) + " keys were typed into America Online.\n\n" +
+                             typed.status.error(),
+                         MsgIcon::Warning, kAppTitle, this);
+  return false;
 }
 
-bool Form7::Send(const std::string& keys) {
-  return SendToClient(services_.keys, services_.boxes, *this, keys, kNotSent);
+bool Form7::Send(const ClientProgram& client, const std::string& keys) {
+  return SendToClient(services_.keys, client, services_.boxes, *this, keys, kNotSent);
 }
 
 }  // namespace veloxa

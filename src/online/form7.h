@@ -47,7 +47,7 @@ class Form7 : public Form {
   void Command1_Click();
   void Command2_Click();
   bool WriteMail();
-  bool Send(const std::string& keys);
+  bool Send(const ClientProgram& client, const std::string& keys);
 
   Form7Services services_;
   TwipFixed controls_;

@@ -175,6 +175,41 @@ TEST_F(Form6Test, WriteMailDuringARunLeavesTheStepsRunningAndTheRemoteHidden) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The run's timed steps find the focus away from the client: on Write
+// Mail, opened in the first seconds, or on the window left in front when
+// the client has closed. The step types nothing there, the rest of the
+// run is dropped, and the user is told where the focus was.
+TEST_F(Form6Test, AStepThatFindsTheFocusAwayFromTheClientEndsTheRunAndSaysSo) {
+  struct Case {
+    const char* name;
+    const char* focus;
+    std::int64_t at;  // when the focus leaves
+    const char* step;  // the step that finds it gone
+  };
+  Form1& form = Start();
+  for (const Case c : {Case{"Write Mail opened", "Write Mail", 1000, "{ENTER}"},
+                       Case{"the client closed after its Enter", "Terminal", 3000, "^({F4})"}}) {
+    SCOPED_TRACE(c.name);
+    Form6& remote = OpenRemote(form);
+    boxes.shown.clear();
+    const std::int64_t start = clock.NowMs();
+    remote.Command1.clicked();
+    Until(start + c.at);
+    if (std::string(c.focus) == "Write Mail") WriteMail(remote);
+    keys.focus_elsewhere = c.focus;
+    keys.calls.clear();
+    EXPECT_EQ(Until(start + 60000), Calls{c.step});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string& text = boxes.shown[0].text;
+    EXPECT_NE(text.find("The instant-message switch stopped"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("\"") + c.focus + "\""), std::string::npos) << text;
+    if (Form7* mail = windows.Instance<Form7>()) CloseBox(*mail);
+    Pump();
+    windows.Instance<Form6>()->mnuFileExit.activate();
+    Pump();
+  }
+}
+
 TEST_F(Form6Test, ClosingBringsBackTheMainWindowWithAolOptionsAndDropsPendingSteps) {
   struct Case {
     const char* name;
