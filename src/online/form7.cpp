@@ -38,6 +38,7 @@ Form7::Form7(Form7Services services) : services_(services) {
 
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form7::Command1_Click));
   Command2.signal_clicked().connect(sigc::mem_fun(*this, &Form7::Command2_Click));
+  Text2.signal_key_press_event().connect(sigc::mem_fun(*this, &Form7::Text2_KeyPress), false);
 }
 
 void Form7::BuildLayout() {
@@ -85,6 +86,15 @@ void Form7::Command1_Click() {
 void Form7::Command2_Click() {
   hide();
   services_.windows.Show<Form6>();
+}
+
+// The entry itself sends on plain Enter and keypad Enter only; as in To
+// and Message, Shift+Enter and every other Enter send too. A line break
+// has no place in the subject: Ctrl+Enter does nothing.
+bool Form7::Text2_KeyPress(GdkEventKey* event) {
+  if (!IsEnter(event)) return false;
+  if (!(event->state & GDK_CONTROL_MASK)) activate_default();
+  return true;
 }
 
 // Opens a new mail in the client, fills it in and sends it. The texts are

@@ -46,6 +46,7 @@ class Form7 : public Form {
   void BuildLayout();
   void Command1_Click();
   void Command2_Click();
+  bool Text2_KeyPress(GdkEventKey* event);
   bool WriteMail();
   bool Send(const ClientProgram& client, const std::string& keys);
 

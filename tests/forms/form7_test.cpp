@@ -84,27 +84,51 @@ TEST_F(Form7Test, TabGoesToSubjectMessageSendAndBackAndTypesNoTab) {
   EXPECT_EQ(Texts(mail), (std::vector<std::string>{"", "", ""}));
 }
 
-TEST_F(Form7Test, EnterInAnyBoxSendsAndCtrlEnterBreaksTheLine) {
+// Every Enter a keyboard has, in every box: with Ctrl it breaks the line
+// in To and Message and does nothing in Subject, which holds one line;
+// otherwise it presses Send.
+TEST_F(Form7Test, EveryEnterSendsAndWithCtrlBreaksTheLine) {
+  struct Variant {
+    const char* name;
+    guint key;
+    Gdk::ModifierType modifiers;
+  };
+  const Gdk::ModifierType none{}, shift = Gdk::SHIFT_MASK, ctrl = Gdk::CONTROL_MASK;
+  const Variant variants[] = {
+      {"Enter", GDK_KEY_Return, none},          {"Shift+Enter", GDK_KEY_Return, shift},
+      {"keypad Enter", GDK_KEY_KP_Enter, none}, {"Shift+keypad Enter", GDK_KEY_KP_Enter, shift},
+      {"ISO Enter", GDK_KEY_ISO_Enter, none},   {"Ctrl+Enter", GDK_KEY_Return, ctrl},
+      {"Ctrl+keypad Enter", GDK_KEY_KP_Enter, ctrl}, {"Ctrl+Shift+Enter", GDK_KEY_Return, ctrl | shift},
+  };
   Form7& mail = Open();
-  for (Gtk::Widget* box : {static_cast<Gtk::Widget*>(&mail.Text1.view()), static_cast<Gtk::Widget*>(&mail.Text2),
-                           static_cast<Gtk::Widget*>(&mail.Text3.view())}) {
-    SCOPED_TRACE(box == &mail.Text2 ? "Subject" : "a multi-line box");
-    keys.calls.clear();
-    Fill(mail, "to", "subject", "message");
-    box->grab_focus();
-    PressKey(mail, GDK_KEY_Return);
-    PumpUntil([&] { return !keys.calls.empty(); });
-    EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
+  struct Box {
+    const char* name;
+    Gtk::Widget* control;
+    bool lines;
+  };
+  for (const Box box : {Box{"To", &mail.Text1.view(), true}, Box{"Subject", &mail.Text2, false},
+                        Box{"Message", &mail.Text3.view(), true}}) {
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(std::string(box.name) + ", " + v.name);
+      keys.calls.clear();
+      Fill(mail, "to", "subject", "message");
+      box.control->grab_focus();
+      if (auto* entry = dynamic_cast<Gtk::Entry*>(box.control)) entry->set_position(-1);
+      if (auto* view = dynamic_cast<Gtk::TextView*>(box.control)) view->get_buffer()->place_cursor(view->get_buffer()->end());
+      PressKey(mail, v.key, v.modifiers);
+      const bool breaks = (v.modifiers & ctrl) != none;
+      if (!breaks) {
+        PumpUntil([&] { return !keys.calls.empty(); });
+        EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
+        continue;
+      }
+      Pump();
+      EXPECT_TRUE(keys.calls.empty());
+      std::vector<std::string> texts = {"to", "subject", "message"};
+      if (box.lines) texts[box.control == &mail.Text1.view() ? 0 : 2] += "\n";
+      EXPECT_EQ(Texts(mail), texts);
+    }
   }
-  keys.calls.clear();
-  for (MultiLineBox* box : {&mail.Text1, &mail.Text3}) {
-    box->SetText("one");
-    box->view().grab_focus();
-    box->view().get_buffer()->place_cursor(box->view().get_buffer()->end());
-    PressKey(mail, GDK_KEY_Return, Gdk::CONTROL_MASK);
-    EXPECT_EQ(box->Text(), "one\n");
-  }
-  EXPECT_TRUE(keys.calls.empty());
 }
 
 TEST_F(Form7Test, SendTypesTheMailThenEmptiesTheBoxesAndStaysOpen) {
