@@ -27,6 +27,8 @@
 
 // Xlib last: its macros (Status, None, Bool) clash with the names above.
 #include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include "support/keys_probe.h"
 
 namespace veloxa::keys_test {
@@ -278,6 +280,76 @@ TEST_F(RemoteTest, TheSwitchsTimedStepsTypeOnlyIntoTheClient) {
     if (mail) mail->Command2.clicked();
     test_support::Pump();
   }
+}
+
+// Each Enter of the keyboard pressed on the server, in each box: with
+// Ctrl it breaks the line in To and Message and does nothing in Subject;
+// otherwise it sends the mail.
+TEST_F(RemoteTest, EveryEnterOnTheKeyboardSendsOrBreaksTheLine) {
+  struct Variant {
+    const char* name;
+    KeySym key;
+    std::vector<KeySym> held;
+  };
+  const Variant variants[] = {
+      {"Enter", XK_Return, {}},
+      {"Shift+Enter", XK_Return, {XK_Shift_L}},
+      {"keypad Enter", XK_KP_Enter, {}},
+      {"Shift+keypad Enter", XK_KP_Enter, {XK_Shift_L}},
+      {"Ctrl+Enter", XK_Return, {XK_Control_L}},
+      {"Ctrl+keypad Enter", XK_KP_Enter, {XK_Control_L}},
+  };
+  Probe client("America  Online");
+  ASSERT_NO_FATAL_FAILURE(WaitForClient(client, "America  Online"));
+  Form7& mail = OpenMail();
+  auto mails = [&] {
+    std::vector<std::string> typed = Typed(client.Keys());
+    return std::count(typed.begin(), typed.end(), "ctrl+Return");
+  };
+  long sent = 0;
+  for (Gtk::Widget* box : {static_cast<Gtk::Widget*>(&mail.Text1.view()), static_cast<Gtk::Widget*>(&mail.Text2),
+                           static_cast<Gtk::Widget*>(&mail.Text3.view())}) {
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(std::string(box == &mail.Text2 ? "Subject" : box == &mail.Text1.view() ? "To" : "Message") +
+                   ", " + v.name);
+      mail.Text1.SetText("to");
+      mail.Text2.set_text("subject");
+      mail.Text3.SetText("message");
+      ASSERT_TRUE(test_support::RunUntil([&] { return keys_.ActivateWindowByTitle("Write Mail"); }));
+      box->grab_focus();
+      if (auto* view = dynamic_cast<Gtk::TextView*>(box)) view->get_buffer()->place_cursor(view->get_buffer()->end());
+      test_support::Pump();
+      for (KeySym held : v.held) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, held), True, CurrentTime);
+      XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, v.key), True, CurrentTime);
+      XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, v.key), False, CurrentTime);
+      for (KeySym held : v.held) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, held), False, CurrentTime);
+      XFlush(x_);
+      if (v.held != std::vector<KeySym>{XK_Control_L}) {
+        ++sent;
+        EXPECT_TRUE(test_support::RunUntil([&] { return mails() == sent && mail.Text3.Text().empty(); }));
+        continue;
+      }
+      if (box == &mail.Text2) {
+        // A key the entry ignores leaves no trace to wait for: a line
+        // break typed after it in To shows it has been handled.
+        mail.Text1.view().grab_focus();
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Control_L), True, CurrentTime);
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), True, CurrentTime);
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), False, CurrentTime);
+        XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Control_L), False, CurrentTime);
+        XFlush(x_);
+        EXPECT_TRUE(test_support::RunUntil([&] { return !mail.Text1.Text().empty() && mail.Text1.Text().back() == '\n'; }));
+        EXPECT_EQ(mail.Text2.get_text(), "subject");
+      } else {
+        MultiLineBox& lines = box == &mail.Text1.view() ? mail.Text1 : mail.Text3;
+        EXPECT_TRUE(test_support::RunUntil([&] { return lines.Text().size() > 2 && lines.Text().back() == '\n'; }));
+      }
+    }
+  }
+  test_support::Pump();
+  EXPECT_EQ(mails(), sent);
+  EXPECT_EQ(sent, 12);
+  EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(RemoteTest, BothWindowsStayAboveFromTheirLoadAndAcrossHideAndShow) {
