@@ -34,7 +34,7 @@ TEST_F(Form6Test, TheKeywordsOpenTheRemoteInThePlaceOfEveryOtherWindow) {
     for (auto [key, name] : {std::pair{KeyOf<Form1>(), "Form1"}, {KeyOf<Form2>(), "Form2"}, {KeyOf<Form3>(), "Form3"},
                              {KeyOf<Form4>(), "Form4"}}) {
       Form* window = windows.Show(key);
-      watches.push_back(window->signal_hide().connect([&hidden, name] { hidden.push_back(name); }));
+      watches.push_back(window->signal_hide().connect([&hidden, name = name] { hidden.push_back(name); }));
     }
     web.calls.clear();
     keys.made_topmost = 0;
@@ -82,7 +82,7 @@ TEST_F(Form6Test, OffAndOnTypeTheirScriptThenThreeStepsAtTwoFourAndFiveSeconds) 
     SCOPED_TRACE(word);
     Form6& remote = OpenRemote(form);
     const std::int64_t start = clock.NowMs();
-    EXPECT_EQ(CallsOf([&] { (remote.*button).clicked(); }), Script(word));
+    EXPECT_EQ(CallsOf([&, button = button] { (remote.*button).clicked(); }), Script(word));
     EXPECT_EQ(Until(start + 1999), Calls{});
     EXPECT_EQ(Until(start + 2000), Calls{"{ENTER}"});
     EXPECT_EQ(Until(start + 3999), Calls{});
@@ -145,7 +145,7 @@ TEST_F(Form6Test, KeysThatCannotBeTypedEndTheRunAndSaySo) {
     Form6& remote = OpenRemote(form);
     keys.calls.clear();
     boxes.shown.clear();
-    keys.answer = [&](const std::string&, bool) {
+    keys.answer = [&, failing = failing](const std::string&, bool) {
       return keys.calls.size() == failing + 1 ? Status::Error("The window stopped taking keys.") : Status::Ok();
     };
     remote.Command1.clicked();
