@@ -3,14 +3,30 @@
 #include "core/file_filter.h"
 
 #include <gtkmm/filechooserdialog.h>
+#include <glibmm/convert.h>
 #include <gtkmm/filefilter.h>
 
 namespace veloxa {
 
 namespace {
+// Where a dialog starts: in the folder, and for a save dialog on the file,
+// whose name the user may take as it is. A file that is gone leaves its
+// name all the same.
+void StartAt(Gtk::FileChooserDialog& dialog, const std::filesystem::path& folder,
+             const std::filesystem::path& file) {
+  std::error_code error;
+  if (!file.empty() && std::filesystem::is_regular_file(file, error)) {
+    dialog.set_filename(file.string());
+    return;
+  }
+  if (!folder.empty() && std::filesystem::is_directory(folder, error)) dialog.set_current_folder(folder.string());
+  if (!file.empty()) dialog.set_current_name(Glib::filename_display_basename(file.string()));
+}
+
 std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const char* title,
                                             const char* accept, const std::string& filter,
-                                            Gtk::Window* parent) {
+                                            const std::filesystem::path& folder,
+                                            const std::filesystem::path& file, Gtk::Window* parent) {
   Gtk::FileChooserDialog dialog(title, action);
   if (parent) dialog.set_transient_for(*parent);
   dialog.set_modal(true);
@@ -25,6 +41,7 @@ std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const
     for (const std::string& pattern : choice.patterns) gtk_filter->add_pattern(pattern);
     dialog.add_filter(gtk_filter);
   }
+  StartAt(dialog, folder, file);
   const int response = dialog.run();
   // A window manager gives the keyboard back to a window of its choice,
   // not always the one the dialog belonged to.
@@ -37,12 +54,16 @@ std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const
 }
 }  // namespace
 
-std::optional<std::filesystem::path> GtkFileDialogs::ShowOpen(const std::string& filter, Gtk::Window* parent) {
-  return Choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", filter, parent);
+std::optional<std::filesystem::path> GtkFileDialogs::ShowOpen(const std::string& filter,
+                                                              const std::filesystem::path& folder,
+                                                              Gtk::Window* parent) {
+  return Choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", filter, folder, {}, parent);
 }
 
-std::optional<std::filesystem::path> GtkFileDialogs::ShowSave(const std::string& filter, Gtk::Window* parent) {
-  return Choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save As", "_Save", filter, parent);
+std::optional<std::filesystem::path> GtkFileDialogs::ShowSave(const std::string& filter,
+                                                              const std::filesystem::path& file,
+                                                              Gtk::Window* parent) {
+  return Choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save As", "_Save", filter, file.parent_path(), file, parent);
 }
 
 }  // namespace veloxa
