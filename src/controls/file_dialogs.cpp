@@ -3,24 +3,25 @@
 #include "core/file_filter.h"
 
 #include <gtkmm/filechooserdialog.h>
-#include <glibmm/convert.h>
 #include <gtkmm/filefilter.h>
 
 namespace veloxa {
 
 namespace {
 // Where a dialog starts: in the folder, and for a save dialog on the file,
-// whose name the user may take as it is. A file that is gone leaves its
-// name all the same.
+// whose name the user may take as it is (also when the file is gone). The
+// name is set at once: the chooser selects a file only once it has read its
+// folder, and Enter before that would save under no name.
 void StartAt(Gtk::FileChooserDialog& dialog, const std::filesystem::path& folder,
              const std::filesystem::path& file) {
   std::error_code error;
-  if (!file.empty() && std::filesystem::is_regular_file(file, error)) {
-    dialog.set_filename(file.string());
-    return;
-  }
   if (!folder.empty() && std::filesystem::is_directory(folder, error)) dialog.set_current_folder(folder.string());
-  if (!file.empty()) dialog.set_current_name(Glib::filename_display_basename(file.string()));
+  if (file.empty()) return;
+  const std::string name = file.filename().string();
+  if (g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr))
+    dialog.set_current_name(name);
+  else
+    dialog.set_filename(file.string());
 }
 
 std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const char* title,

@@ -6,6 +6,8 @@
 #include <gtkmm/entry.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "support/german_numbers.h"
 #include "support/layout_probes.h"
 #include "support/user_input.h"
@@ -22,6 +24,21 @@ constexpr const char* kFilter = "Text Documents (*.txt)|*.txt|All Files (*.*)|*.
 
 void Type(Gtk::Window& window, const std::string& text) {
   for (gunichar c : Glib::ustring(text)) PressKey(window, gdk_unicode_to_keyval(c));
+}
+
+// Where a long text first differs from the one expected, with a little of
+// each from there; empty when they are the same. (The test framework's own
+// diff of texts this long takes more memory than the machine has.)
+std::string FirstDifference(const std::string& got, const std::string& expected) {
+  if (got == expected) return "";
+  const auto at = static_cast<std::size_t>(
+      std::mismatch(got.begin(), got.begin() + static_cast<long>(std::min(got.size(), expected.size())),
+                    expected.begin())
+          .first -
+      got.begin());
+  return "at byte " + std::to_string(at) + " of " + std::to_string(got.size()) + " (expected " +
+         std::to_string(expected.size()) + "): \"" + got.substr(at, 20) + "\" where \"" + expected.substr(at, 20) +
+         "\" was expected";
 }
 
 // Ctrl+V with `text` on the clipboard, once the box has taken it.
@@ -290,48 +307,40 @@ TEST_F(NotepadTest, ALongFileShowsAtOnceAndIsWholeForSaveAndForTheNextOpen) {
   EXPECT_EQ(gtk_text_buffer_get_char_count(shown), 5);
 }
 
-// Keys that act on the end or on all of the text, pressed as soon as the
-// file's name is in the caption, act on the whole file.
-TEST_F(NotepadTest, KeysPressedWhileALongFileGoesInActOnTheWholeFile) {
+// Keys typed as soon as the file's name is in the caption, before the box
+// has all of a long file (they wait together, as keys typed faster than
+// the window takes them do), act on the whole file.
+TEST_F(NotepadTest, KeysTypedWhileALongFileGoesInActOnTheWholeFile) {
+  using test_support::Key;
   std::string file;
   for (int i = 0; file.size() < 3 * 1024 * 1024; ++i) file += "line " + std::to_string(i) + " of a long file\r\n";
+  const std::string text = file.substr(0, file.size() - 2);
   const fs::path long_file = files.Write("long.txt", file);
+  const Key ctrl_end{GDK_KEY_End, Gdk::CONTROL_MASK};
   struct Edit {
     const char* name;
-    void (*keys)(form14&);
+    std::vector<Key> keys;
     std::string saved;
   };
   const Edit edits[] = {
-      {"Ctrl+End and typing",
-       [](form14& notepad) {
-         PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
-         Type(notepad, "typed");
-       },
-       file.substr(0, file.size() - 2) + "typed\r\n"},
-      {"Ctrl+End and a paste",
-       [](form14& notepad) {
-         PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
-         Paste(notepad, "pasted");
-       },
-       file.substr(0, file.size() - 2) + "pasted\r\n"},
-      {"Ctrl+A and Delete",
-       [](form14& notepad) {
-         PressKey(notepad, GDK_KEY_a, Gdk::CONTROL_MASK);
-         PressKey(notepad, GDK_KEY_Delete);
-       },
-       "\r\n"},
+      {"Ctrl+End and typing", {ctrl_end, {GDK_KEY_x}, {GDK_KEY_y}, {GDK_KEY_Return}, {GDK_KEY_z}},
+       text + "xy\r\nz\r\n"},
+      {"Ctrl+End and a paste", {ctrl_end, {GDK_KEY_v, Gdk::CONTROL_MASK}}, text + "pasted\r\n"},
+      {"Ctrl+A and Delete", {{GDK_KEY_a, Gdk::CONTROL_MASK}, {GDK_KEY_Delete}}, "\r\n"},
+      {"Ctrl+A and Ctrl+X", {{GDK_KEY_a, Gdk::CONTROL_MASK}, {GDK_KEY_x, Gdk::CONTROL_MASK}}, "\r\n"},
   };
   form14& notepad = Open();
   notepad.Text1.view().grab_focus();
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.name);
+    Gtk::Clipboard::get()->set_text("pasted");
     OpenFile(notepad, long_file);
     ASSERT_EQ(notepad.get_title(), "Notepad - long.txt");
-    ASSERT_LT(notepad.Text1.view().get_buffer()->get_char_count(), static_cast<int>(file.size()) - 2)
+    ASSERT_LT(notepad.Text1.view().get_buffer()->get_char_count(), static_cast<int>(text.size()))
         << "the file went in whole before the keys";
-    edit.keys(notepad);
+    test_support::PressKeys(notepad, edit.keys);
     SaveFile(notepad, files / "saved.txt");
-    EXPECT_EQ(test_support::ReadBytes(files / "saved.txt"), edit.saved);
+    EXPECT_EQ(FirstDifference(test_support::ReadBytes(files / "saved.txt"), edit.saved), "");
   }
   EXPECT_TRUE(boxes.shown.empty());
 }
