@@ -1,10 +1,10 @@
 #include "core/file_services.h"
 
 #include "core/drive_c.h"
+#include "core/write_beside.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How many links a target may lead through before it is given up, as the
-// kernel counts for a path.
-constexpr int kMaxLinks = 40;
 // The most the kernel is asked to copy at once; it may copy less.
 constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
 constexpr std::size_t kReadBuffer = std::size_t{1} << 20;
@@ -43,9 +40,6 @@ class Fd {
 
   int get() const { return fd_; }
   bool ok() const { return fd_ >= 0; }
-  // Hands the descriptor over, to a caller that must see whether closing
-  // it fails.
-  int Release() { return std::exchange(fd_, -1); }
 
  private:
   void Close() {
@@ -335,26 +329,9 @@ bool OnDriveC(std::string_view typed) {
   return typed.size() >= 2 && (typed[0] == 'C' || typed[0] == 'c') && typed[1] == ':';
 }
 
-// Where a write to `target` lands: the target itself, or the file its chain
-// of symbolic links leads to (which need not exist yet).
-Status FollowLinks(const fs::path& target, fs::path& real) {
-  fs::path at = target;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat info {};
-    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      real = at;
-      return Status::Ok();
-    }
-    std::string link(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(at.c_str(), link.data(), link.size());
-    if (length < 0) return WriteError(target, errno);
-    link.resize(static_cast<std::size_t>(length));
-    at = at.parent_path() / fs::path(link);
-  }
-  return WriteError(target, ELOOP);
-}
-
-Status CopyBytes(int in, int out, const fs::path& source, const fs::path& target) {
+// Returns 0 or the error that stopped the copy; one in reading the source
+// is also left in `read_error`.
+int CopyBytes(int in, int out, int& read_error) {
   bool in_kernel = true;
   std::vector<char> buffer;
   for (;;) {
@@ -375,14 +352,14 @@ Status CopyBytes(int in, int out, const fs::path& source, const fs::path& target
       for (ssize_t done = 0; copied > 0 && done < copied;) {
         const ssize_t written = ::write(out, buffer.data() + done, static_cast<std::size_t>(copied - done));
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return WriteError(target, errno);
+        if (written < 0) return errno;
         done += written;
       }
     }
-    if (copied == 0) return Status::Ok();
+    if (copied == 0) return 0;
     if (copied < 0 && errno != EINTR) {
-      if (reading) return Status::Error("Cannot read " + Quoted(source) + ": " + Reason(errno) + ".");
-      return WriteError(target, errno);
+      if (reading) read_error = errno;
+      return errno;
     }
   }
 }
@@ -398,53 +375,43 @@ Status OpenSource(const fs::path& source, Fd& in, struct stat& info) {
   return Status::Ok();
 }
 
-// Refuses a target that must not be replaced.
-Status CheckTarget(const fs::path& source, const fs::path& target, const fs::path& real,
-                   const struct stat& copied) {
-  struct stat old {};
-  if (::stat(real.c_str(), &old) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return Status::Ok();
-    return WriteError(target, errno);
+// What the user is told of a copy that was not written.
+Status CopyError(const WriteBesideResult& result, const fs::path& source, const fs::path& target) {
+  using Failure = WriteBesideResult::Failure;
+  switch (result.failure) {
+    case Failure::kNone: return Status::Ok();
+    case Failure::kFolder: return FolderError(result.file.parent_path(), result.error);
+    case Failure::kIsFolder:
+      return Status::Error(Quoted(target) + " is a folder: give the path of the file to write, name and all.");
+    case Failure::kSameFile:
+      return Status::Error(Quoted(source) + " and " + Quoted(target) + " are the same file; nothing was copied.");
+    case Failure::kNotRegular: return Status::Error(Quoted(target) + " is not a regular file; it is not replaced.");
+    case Failure::kNotWritable:
+      return Status::Error("Cannot replace " + Quoted(target) + ": " + Reason(result.error) + ".");
+    case Failure::kTemporary:
+      return Status::Error("Cannot write in the folder " + Quoted(result.file.parent_path()) + ": " +
+                           Reason(result.error) + ".");
+    case Failure::kTarget:
+    case Failure::kWrite: break;
   }
-  if (S_ISDIR(old.st_mode))
-    return Status::Error(Quoted(target) + " is a folder: give the path of the file to write, name and all.");
-  if (old.st_dev == copied.st_dev && old.st_ino == copied.st_ino)
-    return Status::Error(Quoted(source) + " and " + Quoted(target) + " are the same file; nothing was copied.");
-  if (!S_ISREG(old.st_mode)) return Status::Error(Quoted(target) + " is not a regular file; it is not replaced.");
-  // Replacing is a rename, which the folder allows even over a file the
-  // user may not write.
-  if (::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0)
-    return Status::Error("Cannot replace " + Quoted(target) + ": " + Reason(errno) + ".");
-  return Status::Ok();
+  return WriteError(target, result.error);
 }
 
 Status Copy(const fs::path& source, const fs::path& target, struct stat& copied) {
   Fd in;
   if (Status opened = OpenSource(source, in, copied); !opened) return opened;
   if (Status named = NamesAFile(target); !named) return named;
-  fs::path real;
-  if (Status followed = FollowLinks(target, real); !followed) return followed;
-  if (Status allowed = CheckTarget(source, target, real, copied); !allowed) return allowed;
-
-  const fs::path folder = real.parent_path();
-  Fd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.ok()) return FolderError(folder, errno);
-  std::string temporary = (folder / ".veloxa-copy-XXXXXX").string();
-  Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!out.ok()) return Status::Error("Cannot write in the folder " + Quoted(folder) + ": " + Reason(errno) + ".");
-
-  Status written = CopyBytes(in.get(), out.get(), source, target);
-  if (written && ::fchmod(out.get(), copied.st_mode & 0777) != 0) written = WriteError(target, errno);
-  if (written && ::fsync(out.get()) != 0) written = WriteError(target, errno);
-  if (::close(out.Release()) != 0 && written) written = WriteError(target, errno);
-  if (written && ::rename(temporary.c_str(), real.c_str()) != 0) written = WriteError(target, errno);
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return written;
-  }
-  // The rename itself reaches the disk only with its folder.
-  ::fsync(directory.get());
-  return Status::Ok();
+  // Written through a link to its file, onto a regular file the user may
+  // write, with the source's permission bits; never onto the source.
+  const WriteBesideOptions options{.not_over = FileId{copied.st_dev, copied.st_ino},
+                                   .follow_links = true,
+                                   .only_writable_files = true,
+                                   .mode = static_cast<mode_t>(copied.st_mode & 0777)};
+  int read_error = 0;
+  const WriteBesideResult written =
+      WriteBeside(target, options, [&](int out) { return CopyBytes(in.get(), out, read_error); });
+  if (read_error != 0) return Status::Error("Cannot read " + Quoted(source) + ": " + Reason(read_error) + ".");
+  return CopyError(written, source, target);
 }
 
 }  // namespace

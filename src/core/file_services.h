@@ -54,11 +54,12 @@ Status DeleteMatchingFilesOnDriveC(std::string_view path);
 // Copies the one regular file `source` to `target`, replacing a file that
 // is there. The copy is written beside the target, flushed to the disk and
 // renamed over it, so a copy that fails midway leaves the old target whole
-// and no part-written file. It keeps the source's permission bits. A
-// target that is a symbolic link is written through to the link's target;
-// a folder, a file the user may not write, a file that is not a regular
-// file and the source itself (by any path) are refused and left as they
-// are.
+// and no part-written file, and one killed midway leaves nothing that
+// outlasts the next write into the folder (write_beside.h). It keeps the
+// source's permission bits. A target that is a symbolic link is written
+// through to the link's target; a folder, a file the user may not write, a
+// file that is not a regular file and the source itself (by any path) are
+// refused and left as they are.
 Status CopyFileTo(std::string_view source, std::string_view target);
 
 // CopyFileTo, then, only when the copy succeeded, deletes the source: the

@@ -30,15 +30,23 @@ struct SiteUrls {
 
 class SignInPassword {
  public:
-  // Holds the hash of the default password.
+  // Holds the hash of the default password, for a settings file that
+  // stores none.
   SignInPassword();
+  // A hash that CheckPasswordHash refuses accepts no password.
   static SignInPassword FromHash(std::string hash);
+  // A stored hash that cannot be read accepts no password: falling back to
+  // the default, which the README prints, would let anyone in.
+  static SignInPassword Unreadable(std::string why);
   // Constant-time check of a typed password against the stored hash.
   bool Verify(std::string_view candidate) const;
   const std::string& hash() const { return hash_; }
+  // Why no password is accepted, or an empty text when the hash is usable.
+  const std::string& problem() const { return problem_; }
 
  private:
   std::string hash_;
+  std::string problem_;
 };
 
 struct Settings {
@@ -50,7 +58,8 @@ std::filesystem::path SettingsFile();
 
 // A missing file gives the defaults. Each problem (a malformed line, an
 // unknown key, a bad value) is reported once on `errors`, naming the file,
-// line and key; what could not be read keeps its default.
+// line and key; what could not be read keeps its default, except a stored
+// sign-in hash, which then accepts no password.
 Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors);
 
 // Stores the hash of `password` in the file, keeping the rest of it.

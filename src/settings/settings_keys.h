@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,15 @@ std::string CheckSiteUrl(UrlRule rule, std::string_view value);
 // The maker's sign-in page on the site `maker_site`.
 std::string SignInPageFor(std::string_view maker_site);
 
-// Whether `hash` is an Argon2id string that the password check can use.
-bool IsPasswordHash(std::string_view hash);
+// What keeps the password check from using `hash`, or an empty text when
+// nothing does. A hash asking for more memory or passes than the limits
+// below would hold the window for seconds or for good at each try.
+std::string CheckPasswordHash(std::string_view hash);
+
+// Four times the memory and twice the passes that --set-sign-in-password
+// writes, for a stronger hash made by hand: about half a second a try.
+inline constexpr std::uint64_t kMaxHashMemoryKib = 256 * 1024;
+inline constexpr std::uint64_t kMaxHashPasses = 4;
+inline constexpr std::uint64_t kMaxHashLanes = 4;
 
 }  // namespace veloxa
