@@ -46,8 +46,9 @@ class Form7 : public Form {
   void BuildLayout();
   void Command1_Click();
   void Command2_Click();
+  bool Text2_KeyPress(GdkEventKey* event);
   bool WriteMail();
-  bool Send(const std::string& keys);
+  bool Send(const ClientProgram& client, const std::string& keys);
 
   Form7Services services_;
   TwipFixed controls_;
