@@ -2,7 +2,7 @@
 # Builds the fuzz targets of tests/fuzz with clang, libFuzzer and the
 # address and undefined-behaviour sanitizers into build-fuzz/, and runs each
 # for SECONDS (60 unless told) on a copy of its seeds, as many at once as
-# there are cores. Prints each target's executions per second; a target
+# there are cores (or FUZZ_JOBS). Prints each target's executions per second; a target
 # that finds a crash fails the run, and its input is left in
 # build-fuzz/findings/<target>/ to add to tests/fuzz/<target>/crashes/.
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
@@ -41,7 +41,7 @@ fuzz_one() {
     -rss_limit_mb=2048 -artifact_prefix="build-fuzz/findings/$name/" "$work/corpus" >"$work/log" 2>&1 || status=$?
   echo "$status" >"$work/status"
 }
-jobs=$(nproc)
+jobs=${FUZZ_JOBS:-$(nproc)}
 for name in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   fuzz_one "$name" &

@@ -1,7 +1,7 @@
 // Any settings text: the scan places every group and key on a line of the
 // text, and what is left once the lines it finds wrong are emptied is read
-// by Glib::KeyFile without an error and scans clean, with the same groups
-// and keys on the same lines.
+// by Glib::KeyFile without an error about a line and scans clean, with the
+// same groups and keys on the same lines.
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
 #include "settings/ini_lines.h"
@@ -41,14 +41,19 @@ void CheckPlaces(const IniScan& scan, int lines) {
   }
 }
 
-std::string ReadByKeyFile(const std::string& text) {
+// KeyFile's refusal of a line the scan let through. An encoding other than
+// UTF-8 declared in the first group is no such line: the reader takes it,
+// as KeyFile does, for a file it cannot read at all.
+std::string RefusedByKeyFile(const std::string& text) {
   try {
     Glib::KeyFile keys;
     keys.load_from_data(text, Glib::KEY_FILE_NONE);
-    return {};
+  } catch (const Glib::KeyFileError& error) {
+    if (error.code() != Glib::KeyFileError::UNKNOWN_ENCODING) return error.what().raw();
   } catch (const Glib::Error& error) {
     return error.what().raw();
   }
+  return {};
 }
 
 }  // namespace
@@ -67,7 +72,7 @@ void CheckIniLines(std::string_view input) {
   Require(rescan.problems.empty(), "a problem is left after emptying the problem lines");
   Require(SameEntries(rescan.groups, scan.groups) && SameEntries(rescan.keys, scan.keys),
           "emptying the problem lines moved or lost a group or a key");
-  const std::string refused = ReadByKeyFile(rest);
+  const std::string refused = RefusedByKeyFile(rest);
   Require(refused.empty(), "KeyFile refuses a line the scan let through: " + refused);
 }
 
