@@ -2,9 +2,9 @@
 # Builds the fuzz targets of tests/fuzz with clang, libFuzzer and the
 # address and undefined-behaviour sanitizers into build-fuzz/, and runs each
 # for SECONDS (60 unless told) on a copy of its seeds, as many at once as
-# there are cores (or FUZZ_JOBS). Prints each target's executions per second; a target
-# that finds a crash fails the run, and its input is left in
-# build-fuzz/findings/<target>/ to add to tests/fuzz/<target>/crashes/.
+# there are cores (or FUZZ_JOBS). Prints each target's executions per
+# second; a target that finds a crash fails the run, and its input is left
+# in build-fuzz/findings/<target>/ to add to tests/fuzz/<target>/crashes/.
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,8 +25,10 @@ else
 fi
 
 scripts/deps.sh fuzz
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVELOXA_FUZZ=ON -DVELOXA_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DVELOXA_WERROR="$werror" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzzers
 
 runs=build-fuzz/runs
