@@ -1,9 +1,12 @@
-// Any pattern and file name (the input is the pattern, a NUL, the name):
-// NameMatches agrees with matching done the slow, sure way, where "*" takes
-// any run of whole characters and "?" one character.
+// Any pattern the user can type (UTF-8) and any file name, UTF-8 or not
+// (the input is the pattern, a NUL, the name): NameMatches agrees with
+// matching done the slow, sure way, where "*" takes any run of whole
+// characters and "?" one character.
 #include "core/file_services.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
+
+#include <glib.h>
 
 #include <vector>
 
@@ -46,6 +49,7 @@ void CheckNameMatches(std::string_view input) {
   if (split == std::string_view::npos) return;
   const std::string_view pattern = input.substr(0, split);
   const std::string_view name = input.substr(split + 1);
+  if (!g_utf8_validate(pattern.data(), static_cast<gssize>(pattern.size()), nullptr)) return;
   const bool expected = Matches(pattern, name) ||
                         (pattern.ends_with(".*") && Matches(pattern.substr(0, pattern.size() - 2), name));
   Require(NameMatches(pattern, name) == expected,
