@@ -97,13 +97,13 @@ bool Form7::Text2_KeyPress(GdkEventKey* event) {
   return true;
 }
 
-// Opens a new mail in the client, fills it in and sends it. The texts are
-// typed as they stand: every character the key-string notation would read
-// as a key or a modifier is escaped, and a line break is typed as Enter.
-// Every key goes to the client's windows alone, and the mail's own keys
-// go in one call that waits: Send empties the boxes only once the client
-// has taken all of them.
+// Opens a new mail in the client, fills it in and sends it. Every key goes
+// to the client's windows alone, and the mail's own keys go in one call
+// that waits: Send empties the boxes only once the client has taken all of
+// them. A mail that cannot be typed whole is refused before the first key.
 bool Form7::WriteMail() {
+  const std::optional<std::string> mail = MailKeys();
+  if (!mail) return false;
   Keystrokes& keys = services_.keys;
   auto client = ActivateClient(keys, services_.boxes, *this);
   if (!client) return false;
@@ -116,15 +116,42 @@ bool Form7::WriteMail() {
                            MsgIcon::Warning, kAppTitle, this);
     return false;
   }
-  const std::string mail = EscapeKeyString(Text1.Text()) + "{TAB 2}" + EscapeKeyString(Text2.get_text().raw()) +
-                           "{TAB}" + EscapeKeyString(Text3.Text()) + "^({ENTER})";
-  const TypedKeys typed = keys.SendKeyStringTo(*client, mail, true);
+  const TypedKeys typed = keys.SendKeyStringTo(*client, *mail, true);
   if (typed.status) return true;
   services_.boxes.MsgBox(std::string(kNotSent) + " " + std::to_string(typed.typed) + " of its " +
                              std::to_string(typed.total) + " keys were typed into America Online.\n\n" +
                              typed.status.error(),
                          MsgIcon::Warning, kAppTitle, this);
   return false;
+}
+
+// The keys of the mail in its new window: To, Subject and Message typed as
+// they stand (every character the key-string notation would read as a key
+// or a modifier escaped, a line break typed as Enter) and Ctrl+Enter. When
+// a box holds a character that no key types, tells the user which and
+// returns nullopt.
+std::optional<std::string> Form7::MailKeys() {
+  struct Part {
+    const char* box;
+    std::string text;
+    const char* keys_after;
+  };
+  const Part parts[] = {{"To", Text1.Text(), "{TAB 2}"},
+                        {"Subject", Text2.get_text().raw(), "{TAB}"},
+                        {"Message", Text3.Text(), "^({ENTER})"}};
+  std::string mail;
+  for (const Part& part : parts) {
+    const EscapedKeyString escaped = EscapeKeyString(part.text);
+    if (escaped.untypable) {
+      services_.boxes.MsgBox(std::string(kNotSent) + " The " + part.box + " box cannot be typed: its character " +
+                                 std::to_string(escaped.untypable->position) + " is " +
+                                 escaped.untypable->description + ".",
+                             MsgIcon::Warning, kAppTitle, this);
+      return std::nullopt;
+    }
+    mail += escaped.keys + part.keys_after;
+  }
+  return mail;
 }
 
 bool Form7::Send(const ClientProgram& client, const std::string& keys) {

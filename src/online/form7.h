@@ -12,6 +12,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
+#include <optional>
 #include <string>
 
 namespace veloxa {
@@ -48,6 +49,7 @@ class Form7 : public Form {
   void Command2_Click();
   bool Text2_KeyPress(GdkEventKey* event);
   bool WriteMail();
+  std::optional<std::string> MailKeys();
   bool Send(const ClientProgram& client, const std::string& keys);
 
   Form7Services services_;

@@ -4,6 +4,7 @@
 
 #include "core/key_string.h"
 
+#include <gtkmm/clipboard.h>
 #include <gtkmm/scrollbar.h>
 
 #include <X11/keysym.h>
@@ -208,7 +209,6 @@ TEST_F(Form7Test, KeysThatAreNotTakenStopTheMailAndKeepTheTexts) {
       {"X is not taken", "X", 3, "message"},
       {"the client does not answer Ctrl+M", "^(m) (wait)", 4, "message"},
       {"the mail is not taken", "to{TAB 2}subject{TAB}message^({ENTER}) (wait)", 5, "message"},
-      {"the Message holds what no key types", "to{TAB 2}subject{TAB}bell\a^({ENTER}) (wait)", 5, "bell\a"},
   };
   Form7& mail = Open();
   for (const Case& c : cases) {
@@ -229,6 +229,65 @@ TEST_F(Form7Test, KeysThatAreNotTakenStopTheMailAndKeepTheTexts) {
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(mail.get_visible());
   }
+}
+
+// A text holding a character that no key types, pasted into a box as a
+// user pastes it: Send types nothing, not even the keys that open the
+// mail, says which box holds what, and keeps every text. Once the
+// character is gone, the mail goes out.
+TEST_F(Form7Test, APastedTextThatNoKeyTypesIsRefusedBeforeTheFirstKey) {
+  struct Case {
+    const char* box;
+    std::string pasted;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Message", "Stop \u0013here", "The Message box cannot be typed: its character 6 is U+0013, a control character."},
+      {"To", "a\u0083b@example.org", "The To box cannot be typed: its character 2 is U+0083, a control character."},
+      {"Subject", "\U0001F600 \u007F", "The Subject box cannot be typed: its character 3 is U+007F, a control character."},
+  };
+  Form7& mail = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    keys.calls.clear();
+    boxes.shown.clear();
+    Fill(mail, "to", "subject", "message");
+    Gtk::Widget& box = c.box == std::string("To")        ? static_cast<Gtk::Widget&>(mail.Text1.view())
+                       : c.box == std::string("Subject") ? static_cast<Gtk::Widget&>(mail.Text2)
+                                                         : static_cast<Gtk::Widget&>(mail.Text3.view());
+    Gtk::Clipboard::get()->set_text(c.pasted);
+    box.grab_focus();
+    if (auto* entry = dynamic_cast<Gtk::Entry*>(&box)) entry->select_region(0, -1);
+    if (auto* view = dynamic_cast<Gtk::TextView*>(&box)) {
+      view->get_buffer()->select_range(view->get_buffer()->begin(), view->get_buffer()->end());
+    }
+    PressKey(mail, GDK_KEY_v, Gdk::CONTROL_MASK);
+    std::vector<std::string> texts = {"to", "subject", "message"};
+    texts[c.box == std::string("To") ? 0 : c.box == std::string("Subject") ? 1 : 2] = c.pasted;
+    PumpUntil([&] { return Texts(mail) == texts; });
+    ASSERT_EQ(Texts(mail), texts);
+
+    test_support::WaitForFrame(mail);
+    test_support::Click(mail.Command1, 10, 10);
+    PumpUntil([&] { return !boxes.shown.empty(); });
+    EXPECT_TRUE(keys.calls.empty()) << testing::PrintToString(keys.calls);
+    EXPECT_EQ(Texts(mail), texts);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The mail was not sent; its texts are kept. " + c.message);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(mail.get_visible());
+  }
+
+  // The user takes the character out with the keyboard and sends again.
+  mail.Text2.grab_focus();
+  mail.Text2.set_position(-1);
+  PressKey(mail, GDK_KEY_BackSpace);
+  PumpUntil([&] { return mail.Text2.get_text() == "\U0001F600 "; });
+  keys.calls.clear();
+  boxes.shown.clear();
+  test_support::Click(mail.Command1, 10, 10);
+  PumpUntil([&] { return keys.calls.size() == 5; });
+  EXPECT_EQ(keys.calls, Mail("to", "\U0001F600 ", "message"));
 }
 
 // The focus leaves the client while the mail is typed: during the wait

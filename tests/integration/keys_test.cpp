@@ -251,7 +251,7 @@ TEST_F(KeysTest, ALongMixedTextArrivesExactlyAndTheKeymapIsPutBack) {
   std::vector<KeySym> keymap = CoreKeymap(x_);
   std::string text = MixedText(2001);
 
-  Send(EscapeKeyString(text), true);
+  Send(EscapeKeyString(text).keys, true);
 
   EXPECT_EQ(Text(probe.Keys()), OneLineBreakEach(text));
   EXPECT_EQ(KeysDown(x_), "");
@@ -394,7 +394,7 @@ struct Mail {
   std::string message = "Hallo Ü!\r\nZeile 2: ç ñ ½ ß ø «»";
 
   std::vector<std::string> Calls() const {
-    return {EscapeKeyString(to), "{TAB 2}", EscapeKeyString(subject), "{TAB}", EscapeKeyString(message)};
+    return {EscapeKeyString(to).keys, "{TAB 2}", EscapeKeyString(subject).keys, "{TAB}", EscapeKeyString(message).keys};
   }
   std::string OneCall() const {
     std::string keys;
@@ -493,7 +493,7 @@ TEST_P(GroupsTest, TextOfEveryGroupArrivesWithTheSecondGroupLocked) {
     std::string title = std::string(NameOf(program)) + " on " + layouts;
     Probe probe(title, program);
     ASSERT_NO_FATAL_FAILURE(Activate(probe, title));
-    Send(EscapeKeyString(text));
+    Send(EscapeKeyString(text).keys);
 
     EXPECT_EQ(probe.TextOnceArrived(text), text) << title;
     EXPECT_EQ(LockedGroup(x_), 1) << title;
