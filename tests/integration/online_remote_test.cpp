@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <glibmm/main.h>
+#include <gtkmm/clipboard.h>
 #include <gtkmm/main.h>
 
 #include <algorithm>
@@ -179,6 +180,46 @@ TEST_F(RemoteTest, AMailWithSpecialCharactersAndTwoLinesArrivesAsWritten) {
   EXPECT_EQ(mail.Text3.Text(), "");
   EXPECT_TRUE(mail.get_visible());
   EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// A message pasted with a character that no key types, then Enter: the
+// client receives no key at all, the user is told why, the texts stay.
+TEST_F(RemoteTest, AMailThatCannotBeTypedSendsTheClientNoKey) {
+  Probe client("America  Online");
+  ASSERT_NO_FATAL_FAILURE(WaitForClient(client, "America  Online"));
+  Form7& mail = OpenMail();
+  mail.Text1.SetText("to");
+  mail.Text2.set_text("subject");
+  const std::string message = "ring \u0013 ring";
+  Gtk::Clipboard::get()->set_text(message);
+  mail.Text3.view().grab_focus();
+  test_support::Pump();
+  auto press = [&](KeySym key, bool down) { XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, key), down, CurrentTime); };
+  press(XK_Control_L, true);
+  press(XK_v, true);
+  press(XK_v, false);
+  press(XK_Control_L, false);
+  XFlush(x_);
+  ASSERT_TRUE(test_support::RunUntil([&] { return mail.Text3.Text() == message; }));
+  press(XK_Return, true);
+  press(XK_Return, false);
+  XFlush(x_);
+
+  ASSERT_TRUE(test_support::RunUntil([&] { return !boxes_.shown.empty(); }));
+  EXPECT_EQ(boxes_.shown[0].text,
+            "The mail was not sent; its texts are kept. The Message box cannot be typed: its character 6 is U+0013, a "
+            "control character.");
+  // Keys arrive in the order they are sent: a marker sent now arrives
+  // after anything the Send might have typed.
+  ASSERT_TRUE(test_support::RunUntil([&] { return keys_.ActivateWindowByTitle("America  Online"); }));
+  ASSERT_TRUE(keys_.SendKeyString("!", true).ok());
+  EXPECT_TRUE(test_support::RunUntil([&] { return !client.Keys().empty(); }));
+  EXPECT_EQ(Typed(client.Keys()), std::vector<std::string>{"!"});
+  test_support::Pump();
+  EXPECT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(mail.Text1.Text(), "to");
+  EXPECT_EQ(mail.Text2.get_text(), "subject");
+  EXPECT_EQ(mail.Text3.Text(), message);
 }
 
 // Another program takes the focus while the mail is typed: during the
