@@ -13,6 +13,7 @@
 #include "online/form7.h"
 #include "settings/settings.h"
 #include "support/form1_probes.h"
+#include "support/user_input.h"
 #include "x11/x11_keystrokes.h"
 
 #include <gtest/gtest.h>
@@ -193,17 +194,12 @@ TEST_F(RemoteTest, AMailThatCannotBeTypedSendsTheClientNoKey) {
   const std::string message = "ring \u0013 ring";
   Gtk::Clipboard::get()->set_text(message);
   mail.Text3.view().grab_focus();
-  test_support::Pump();
-  auto press = [&](KeySym key, bool down) { XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, key), down, CurrentTime); };
-  press(XK_Control_L, true);
-  press(XK_v, true);
-  press(XK_v, false);
-  press(XK_Control_L, false);
-  XFlush(x_);
+  // Keys handed to GTK, not faked on the server: the display then keeps no
+  // time of user input older than the focus change the marker below makes,
+  // which would keep the next case's windows from taking the keyboard.
+  test_support::PressKey(mail, GDK_KEY_v, Gdk::CONTROL_MASK);
   ASSERT_TRUE(test_support::RunUntil([&] { return mail.Text3.Text() == message; }));
-  press(XK_Return, true);
-  press(XK_Return, false);
-  XFlush(x_);
+  test_support::PressKey(mail, GDK_KEY_Return);
 
   ASSERT_TRUE(test_support::RunUntil([&] { return !boxes_.shown.empty(); }));
   EXPECT_EQ(boxes_.shown[0].text,
