@@ -9,7 +9,9 @@
 //    parenthesised group ("^p", "^(i)", "+(ab)", "^+{F4}");
 //  - "~" is Enter.
 // The characters + ^ % ~ ( ) { } [ ] are typed as themselves only when they
-// stand alone in braces; elsewhere "}", "[" and "]" are errors.
+// stand alone in braces; elsewhere "}", "[" and "]" are errors. No key types
+// a control character other than tab, CR and LF, or a byte that is not
+// UTF-8: they are errors wherever they stand.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
