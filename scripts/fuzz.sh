@@ -10,17 +10,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-# Escaped text holding a control character other than tab and the line
-# breaks, or bytes that are not UTF-8, does not parse yet: this target
-# fails at once until it does, so it runs only when named.
-waiting=(key_string_round_trip)
 if [ $# -gt 0 ]; then
   targets=("$@")
 else
   targets=()
   for source in tests/fuzz/*/seeds; do
     name=$(basename "$(dirname "$source")")
-    [[ " ${waiting[*]} " == *" $name "* ]] || targets+=("$name")
+    targets+=("$name")
   done
 fi
 

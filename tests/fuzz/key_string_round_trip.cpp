@@ -1,5 +1,6 @@
-// Any text escaped for typing parses, and types exactly that text: its
-// characters, with each line break an Enter and each tab a Tab.
+// A text the escape takes parses, and types exactly that text: its
+// characters, with each line break an Enter and each tab a Tab. A text it
+// refuses holds, where it says, a character no key types.
 #include "core/key_string.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
@@ -12,12 +13,29 @@
 namespace veloxa::fuzz {
 namespace {
 
-std::vector<KeyAction> TypedAs(std::string_view text) {
+// Whether the character at the front of `text` is one a key types: not a
+// control other than tab and the line breaks, and valid UTF-8.
+bool Typable(std::string_view text) {
+  const gunichar c = g_utf8_get_char_validated(text.data(), static_cast<gssize>(text.size()));
+  if (c >= 0x110000) return false;
+  return c == '\t' || c == '\r' || c == '\n' || !(c < 0x20 || (c >= 0x7f && c < 0xa0));
+}
+
+// The keys the text types, or the 1-based position of the first character
+// that no key types (CR and LF count as two).
+std::vector<KeyAction> TypedAs(std::string_view text, std::size_t& untypable_at) {
   std::vector<KeyAction> keys;
-  for (std::size_t i = 0; i < text.size();) {
+  untypable_at = 0;
+  std::size_t position = 1;
+  for (std::size_t i = 0; i < text.size(); ++position) {
+    if (!Typable(text.substr(i))) {
+      untypable_at = position;
+      return keys;
+    }
     if (text.substr(i).starts_with("\r\n")) {
       keys.push_back(KeyAction::Key(XK_Return));
       i += 2;
+      ++position;
       continue;
     }
     if (text[i] == '\r' || text[i] == '\n' || text[i] == '\t') {
@@ -25,9 +43,7 @@ std::vector<KeyAction> TypedAs(std::string_view text) {
       ++i;
       continue;
     }
-    const gunichar c = g_utf8_get_char_validated(text.data() + i, static_cast<gssize>(text.size() - i));
-    Require(c < 0x110000, "the text is not UTF-8, yet it was escaped");
-    keys.push_back(KeyAction::Char(c));
+    keys.push_back(KeyAction::Char(g_utf8_get_char(text.data() + i)));
     i += static_cast<std::size_t>(g_utf8_skip[static_cast<unsigned char>(text[i])]);
   }
   return keys;
@@ -36,10 +52,20 @@ std::vector<KeyAction> TypedAs(std::string_view text) {
 }  // namespace
 
 void CheckKeyStringRoundTrip(std::string_view text) {
-  const ParsedKeyString parsed = ParseKeyString(EscapeKeyString(text));
+  std::size_t untypable_at = 0;
+  const std::vector<KeyAction> typed = TypedAs(text, untypable_at);
+  const EscapedKeyString escaped = EscapeKeyString(text);
+  if (escaped.untypable) {
+    Require(untypable_at == escaped.untypable->position,
+            "the escape refuses another character than the first that no key types");
+    Require(escaped.keys.empty(), "a refused text still has keys");
+    return;
+  }
+  Require(untypable_at == 0, "the escape takes a text with a character that no key types");
+  const ParsedKeyString parsed = ParseKeyString(escaped.keys);
   Require(!parsed.error, "the escaped text does not parse: " +
                              (parsed.error ? parsed.error->Message() : std::string()));
-  Require(parsed.actions == TypedAs(text), "the escaped text types other keys than the text");
+  Require(parsed.actions == typed, "the escaped text types other keys than the text");
 }
 
 }  // namespace veloxa::fuzz

@@ -60,14 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Target{"last_line", CheckLastLine}, Target{"drive_c", CheckDriveC},
                     Target{"file_filter", CheckFileFilter}, Target{"name_matches", CheckNameMatches},
                     Target{"stored_hash", CheckStoredHash}, Target{"address", CheckAddress},
-                    Target{"display_text", CheckDisplayText}),
-    [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
-
-// Escaped text with a control character other than tab and the line breaks,
-// or that is not UTF-8, does not parse yet: its crash inputs wait here.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_UntilEveryEscapedTextParses, FuzzReplay,
-    testing::Values(Target{"key_string_round_trip", CheckKeyStringRoundTrip}),
+                    Target{"display_text", CheckDisplayText},
+                    Target{"key_string_round_trip", CheckKeyStringRoundTrip}),
     [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace
