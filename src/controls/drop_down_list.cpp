@@ -71,7 +71,7 @@ void DropDownList::ComboPopup(GtkComboBox* combo, gpointer self) {
   static_cast<DropDownList*>(self)->Open();
 }
 
-void DropDownList::ArrowPressed(int, double x, double y) {
+void DropDownList::ArrowPressed(int, double x, double) {
   // A press in the text is the entry's.
   Gtk::Widget* entry = combo_.get_child();
   int entry_x = 0, entry_y = 0;

@@ -3,6 +3,7 @@
 // server of its own: File > Print types Ctrl+P through XTest, and those
 // keys go wherever the X keyboard focus is.
 #include "app/program_windows.h"
+#include "browser/address_history.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
 #include "core/clock.h"
@@ -73,6 +74,13 @@ class BrowserWebKitTest : public testing::Test {
     scratch_ = scratch_dir_->path();
     WriteBytes(scratch_ / "site" / "a.html", Page("Page A"));
     WriteBytes(scratch_ / "site" / "b.html", Page("Page B"));
+    // Loads itself again three times, each time with a 60 KB address.
+    WriteBytes(scratch_ / "site" / "again.html",
+               "<html><head><title>Again</title><script>"
+               "const n = Number(new URLSearchParams(location.search).get('n'));"
+               "if (n < 3) addEventListener('load', () => location.replace("
+               "'/again.html?n=' + (n + 1) + '&pad=' + 'p'.repeat(61440)));"
+               "</script></head><body>again</body></html>");
     server_ = new HttpServer(scratch_ / "site");
   }
 
@@ -162,6 +170,29 @@ TEST_F(BrowserWebKitTest, RefreshAsksTheServerForThePageAgain) {
   form.Command5.face().clicked();
   EXPECT_TRUE(RunUntil([&] { return Requests(path) == 2 && History(form).size() == 2; }));
   EXPECT_EQ(form.WebBrowser1.LocationURL(), server_->url(path));
+}
+
+// A page that floods the address list with 60 KB addresses: each row shows
+// the beginning of its address, and the row the user picks loads whole.
+TEST_F(BrowserWebKitTest, ARowOfAPageThatReloadsItselfWithLongAddressesLoadsWhole) {
+  const auto path = [](int n) { return "/again.html?n=" + std::to_string(n) + "&pad=" + std::string(61440, 'p'); };
+  Form1& form = Start(server_->url("/again.html?n=0"));
+  ASSERT_TRUE(RunUntil([&] { return History(form).size() == 4; }, 20s));
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(History(form)[n], server_->url(path(n)).substr(0, kHistoryRowLength) + "...") << "row " << n;
+    EXPECT_EQ(Requests(path(n)), 1) << "row " << n;
+  }
+
+  // Maximized, as a window manager opens it: at its design size the
+  // window ends before the address box's arrow.
+  form.resize(1200, 900);
+  ASSERT_TRUE(RunUntil([&] { return form.get_allocated_width() == 1200; }));
+  ASSERT_TRUE(test_support::OpenAddressList(form));
+  test_support::ClickAddressListRow(form, 2);
+  EXPECT_TRUE(RunUntil([&] { return Requests(path(2)) == 2; }, 20s));
+  // The page goes on from there, as it did the first time.
+  EXPECT_TRUE(RunUntil([&] { return Requests(path(3)) == 2 && History(form).size() == 6; }, 20s));
+  EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
