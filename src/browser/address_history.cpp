@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
-#include <unistd.h>
-
+#include <glibmm/miscutils.h>
 #include <gtkmm/entry.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -23,8 +23,14 @@ constexpr std::string_view kSpooled = "spool:";
 constexpr std::string_view kHeld = "whole:";
 
 int OpenScratchFile() {
-  const int fd = open(g_get_tmp_dir(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
+  // The user's cache folder lies on a disk; the temporary folder may lie
+  // in memory.
+  const std::string cache = Glib::build_filename(Glib::get_user_cache_dir(), "veloxa");
+  g_mkdir_with_parents(cache.c_str(), 0700);
+  for (const std::string& folder : {cache, Glib::get_tmp_dir()}) {
+    const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+  }
   // A file system without nameless files: a named one, gone at once.
   gchar* name = nullptr;
   const int named = g_file_open_tmp("veloxa-history-XXXXXX", &name, nullptr);

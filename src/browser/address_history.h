@@ -2,9 +2,9 @@
 // The address box's list: every finished page's address, in order, with
 // duplicates. A page can add addresses of megabytes many times a second, so
 // a row holds only the beginning of its address, as much as anyone reads in
-// a list, and the whole address waits in a scratch file without a name
-// until the row is picked. Memory and layout per row stay bounded whatever
-// the pages do; the file goes with the program.
+// a list, and the whole address waits in a scratch file without a name, in
+// the user's cache folder, until the row is picked. Memory and layout per
+// row stay bounded whatever the pages do; the file goes with the program.
 #include <gtkmm/comboboxtext.h>
 
 #include <sys/types.h>
