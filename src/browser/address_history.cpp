@@ -75,10 +75,12 @@ bool ParseSpooled(std::string_view id, off_t& offset, std::size_t& length) {
 }  // namespace
 
 AddressHistory::AddressHistory(Gtk::ComboBoxText& list) : list_(list) {
-  list_.get_model()->signal_row_deleted().connect(sigc::mem_fun(*this, &AddressHistory::ListRowDeleted));
+  rows_deleted_ =
+      list_.get_model()->signal_row_deleted().connect(sigc::mem_fun(*this, &AddressHistory::ListRowDeleted));
 }
 
 AddressHistory::~AddressHistory() {
+  rows_deleted_.disconnect();
   if (spool_ >= 0) close(spool_);
 }
 

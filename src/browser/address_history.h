@@ -46,6 +46,7 @@ class AddressHistory {
   std::optional<std::string> Spool(const std::string& address);
 
   Gtk::ComboBoxText& list_;
+  sigc::connection rows_deleted_;
   int spool_ = -1;
   off_t spool_end_ = 0;
   // A page that reloads itself adds the same address again and again: it
