@@ -71,6 +71,12 @@ TEST_F(Form1AddressListTest, APickedRowOpensItsWholeAddress) {
     EXPECT_EQ(form.Combo1.get_entry()->get_text(), History(form)[i]);
   }
   EXPECT_EQ(Named(web.navigated), Named(addresses));
+
+  // A click outside the list shuts it and opens nothing.
+  ASSERT_TRUE(OpenAddressList(form));
+  test_support::Click(web.widget(), 40, 40);
+  EXPECT_TRUE(test_support::RunUntil([&] { return !form.address_list.shown(); }));
+  EXPECT_EQ(web.navigated.size(), addresses.size());
 }
 
 TEST_F(Form1AddressListTest, TheKeyboardOpensTheListAndPicksFromIt) {
