@@ -1,0 +1,124 @@
+#include "web/stuck_page.h"
+
+#include <utility>
+
+namespace veloxa {
+namespace {
+
+// How long the engine's report of an unresponsive web process must last
+// before the page counts as stuck: a page busy for a moment is left alone.
+constexpr guint kUnresponsiveMs = 5000;
+
+}  // namespace
+
+StuckPage::StuckPage(WebKitWebView* view, Report report) : view_(view), report_(std::move(report)) {
+  g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(OnResponsive), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+}
+
+StuckPage::~StuckPage() {
+  if (unresponsive_source_) g_source_remove(unresponsive_source_);
+  if (end_source_) g_source_remove(end_source_);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  ForgetDialogs();
+}
+
+void StuckPage::Leave(Go go) {
+  if (hung_) {
+    command_ = std::move(go);
+    End();
+    return;
+  }
+  if (dialog_) {
+    // The page's load waits for the answer.
+    webkit_script_dialog_close(dialog_);
+    ForgetDialogs();
+    leaving_ = static_cast<bool>(go);
+    command_ = go;
+  }
+  if (go) go();
+}
+
+bool StuckPage::Ended() {
+  if (unresponsive_source_) g_source_remove(unresponsive_source_);
+  if (end_source_) g_source_remove(end_source_);
+  unresponsive_source_ = end_source_ = 0;
+  hung_ = leaving_ = false;
+  ForgetDialogs();
+  const bool ended_here = ending_;
+  ending_ = false;
+  Go go = std::exchange(command_, nullptr);
+  if (!ended_here || !go) return false;
+  go();
+  return true;
+}
+
+void StuckPage::LoadStarted() {
+  leaving_ = false;
+  if (!ending_) command_ = nullptr;
+  if (dialog_) {
+    webkit_script_dialog_unref(dialog_);
+    dialog_ = nullptr;
+  }
+}
+
+void StuckPage::End() {
+  ending_ = true;
+  webkit_web_view_terminate_web_process(view_);
+}
+
+void StuckPage::ForgetDialogs() {
+  for (WebKitScriptDialog** dialog : {&dialog_, &held_}) {
+    if (*dialog) webkit_script_dialog_unref(*dialog);
+    *dialog = nullptr;
+  }
+}
+
+void StuckPage::OnResponsive(GObject*, GParamSpec*, gpointer self) {
+  auto* me = static_cast<StuckPage*>(self);
+  if (!webkit_web_view_get_is_web_process_responsive(me->view_)) {
+    if (!me->unresponsive_source_ && !me->hung_)
+      me->unresponsive_source_ = g_timeout_add(kUnresponsiveMs, OnUnresponsiveLong, me);
+    return;
+  }
+  if (me->unresponsive_source_) g_source_remove(me->unresponsive_source_);
+  me->unresponsive_source_ = 0;
+  if (!me->hung_) return;
+  me->hung_ = false;
+  me->report_("");
+}
+
+gboolean StuckPage::OnUnresponsiveLong(gpointer self) {
+  auto* me = static_cast<StuckPage*>(self);
+  me->unresponsive_source_ = 0;
+  me->hung_ = true;
+  me->report_(kNotResponding);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean StuckPage::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+  auto* me = static_cast<StuckPage*>(self);
+  // The question before leaving a page belongs to the leaving itself.
+  const bool another_try = me->leaving_ && !me->held_ && !me->ending_ &&
+                           webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+  if (another_try) {
+    me->held_ = webkit_script_dialog_ref(dialog);
+    // Not inside the engine's own call.
+    me->end_source_ = g_idle_add(OnEndSoon, me);
+    return TRUE;
+  }
+  if (me->held_ || me->ending_) return TRUE;
+  if (me->dialog_) webkit_script_dialog_unref(me->dialog_);
+  me->dialog_ = webkit_script_dialog_ref(dialog);
+  // The engine shows it.
+  return FALSE;
+}
+
+gboolean StuckPage::OnEndSoon(gpointer self) {
+  auto* me = static_cast<StuckPage*>(self);
+  me->end_source_ = 0;
+  me->End();
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace veloxa
