@@ -29,21 +29,24 @@ void StuckPage::Leave(Go go) {
     End();
     return;
   }
+  closed_while_leaving_ = false;
   if (dialog_) {
-    // The page's load waits for the answer.
+    // The page's loads wait for its answer.
     webkit_script_dialog_close(dialog_);
     ForgetDialogs();
-    leaving_ = static_cast<bool>(go);
-    command_ = go;
+    closed_while_leaving_ = true;
   }
-  if (go) go();
+  if (!go) return;
+  leaving_ = true;
+  command_ = go;
+  go();
 }
 
 bool StuckPage::Ended() {
   if (unresponsive_source_) g_source_remove(unresponsive_source_);
   if (end_source_) g_source_remove(end_source_);
   unresponsive_source_ = end_source_ = 0;
-  hung_ = leaving_ = false;
+  hung_ = leaving_ = closed_while_leaving_ = false;
   ForgetDialogs();
   const bool ended_here = ending_;
   ending_ = false;
@@ -98,16 +101,21 @@ gboolean StuckPage::OnUnresponsiveLong(gpointer self) {
 
 gboolean StuckPage::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
   auto* me = static_cast<StuckPage*>(self);
+  if (me->held_ || me->ending_) return TRUE;
   // The question before leaving a page belongs to the leaving itself.
-  const bool another_try = me->leaving_ && !me->held_ && !me->ending_ &&
-                           webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
-  if (another_try) {
+  const bool left = me->leaving_ && webkit_script_dialog_get_dialog_type(dialog) !=
+                                        WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+  if (left && !me->closed_while_leaving_) {
+    // Unanswered, the dialog closes when this returns.
+    me->closed_while_leaving_ = true;
+    return TRUE;
+  }
+  if (left) {
     me->held_ = webkit_script_dialog_ref(dialog);
     // Not inside the engine's own call.
     me->end_source_ = g_idle_add(OnEndSoon, me);
     return TRUE;
   }
-  if (me->held_ || me->ending_) return TRUE;
   if (me->dialog_) webkit_script_dialog_unref(me->dialog_);
   me->dialog_ = webkit_script_dialog_ref(dialog);
   // The engine shows it.

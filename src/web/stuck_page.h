@@ -6,9 +6,9 @@
 //
 // When the engine reports the web process unresponsive and it stays so for
 // a while, the status says so, and the next command ends that web process
-// and then goes on. A script dialog open when the user leaves is closed; a
-// page that opens another one before the next page starts loading has its
-// web process ended too.
+// and then goes on. A script dialog open when the user leaves, or opened
+// before the next page starts loading, is closed; a page that opens another
+// one in that time has its web process ended too.
 #include <webkit2/webkit2.h>
 
 #include <functional>
@@ -53,9 +53,10 @@ class StuckPage {
   guint end_source_ = 0;
   // The engine has reported the web process unresponsive for long enough.
   bool hung_ = false;
-  // The user left while a script dialog was open; the next page has not
-  // started loading yet.
+  // The user has asked to leave; the next page has not started loading.
   bool leaving_ = false;
+  // A script dialog has been closed since.
+  bool closed_while_leaving_ = false;
   // The web process is being ended.
   bool ending_ = false;
   // The command being carried out while leaving or ending.
