@@ -20,6 +20,8 @@ StuckPage::~StuckPage() {
   if (unresponsive_source_) g_source_remove(unresponsive_source_);
   if (end_source_) g_source_remove(end_source_);
   g_signal_handlers_disconnect_by_data(view_, this);
+  if (shown_source_) g_source_remove(shown_source_);
+  if (shown_) g_object_remove_weak_pointer(G_OBJECT(shown_), reinterpret_cast<gpointer*>(&shown_));
   ForgetDialogs();
 }
 
@@ -33,11 +35,12 @@ void StuckPage::Leave(Go go) {
   if (dialog_) {
     // The page's loads wait for its answer.
     webkit_script_dialog_close(dialog_);
+    if (shown_) gtk_widget_destroy(shown_);
     ForgetDialogs();
     closed_while_leaving_ = true;
   }
+  leaving_ = static_cast<bool>(go);
   if (!go) return;
-  leaving_ = true;
   command_ = go;
   go();
 }
@@ -56,7 +59,7 @@ bool StuckPage::Ended() {
   return true;
 }
 
-void StuckPage::LoadStarted() {
+void StuckPage::PageShown() {
   leaving_ = false;
   if (!ending_) command_ = nullptr;
   if (dialog_) {
@@ -119,6 +122,9 @@ gboolean StuckPage::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, g
   if (me->dialog_) webkit_script_dialog_unref(me->dialog_);
   me->dialog_ = webkit_script_dialog_ref(dialog);
   // The engine shows it.
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(me->view_));
+  me->window_default_ = GTK_IS_WINDOW(top) ? gtk_window_get_default_widget(GTK_WINDOW(top)) : nullptr;
+  if (!me->shown_source_) me->shown_source_ = g_idle_add(OnDialogShown, me);
   return FALSE;
 }
 
@@ -126,6 +132,25 @@ gboolean StuckPage::OnEndSoon(gpointer self) {
   auto* me = static_cast<StuckPage*>(self);
   me->end_source_ = 0;
   me->End();
+  return G_SOURCE_REMOVE;
+}
+
+// The engine has put its dialog into the page and made its button the
+// window's default.
+gboolean StuckPage::OnDialogShown(gpointer self) {
+  auto* me = static_cast<StuckPage*>(self);
+  me->shown_source_ = 0;
+  gtk_container_forall(
+      GTK_CONTAINER(me->view_),
+      [](GtkWidget* child, gpointer data) {
+        auto* page = static_cast<StuckPage*>(data);
+        if (page->shown_ || g_strcmp0(G_OBJECT_TYPE_NAME(child), "WebKitScriptDialogImpl") != 0) return;
+        page->shown_ = child;
+        g_object_add_weak_pointer(G_OBJECT(child), reinterpret_cast<gpointer*>(&page->shown_));
+      },
+      me);
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(me->view_));
+  if (me->window_default_ && GTK_IS_WINDOW(top)) gtk_window_set_default(GTK_WINDOW(top), me->window_default_);
   return G_SOURCE_REMOVE;
 }
 

@@ -7,8 +7,12 @@
 // When the engine reports the web process unresponsive and it stays so for
 // a while, the status says so, and the next command ends that web process
 // and then goes on. A script dialog open when the user leaves, or opened
-// before the next page starts loading, is closed; a page that opens another
-// one in that time has its web process ended too.
+// before the next page is shown, is closed; a page that opens another one
+// in that time has its web process ended too.
+//
+// The engine shows a script dialog in the page and makes its button the
+// window's default; the window's own default button stays the default, so
+// Enter in the address box still goes there.
 #include <webkit2/webkit2.h>
 
 #include <functional>
@@ -35,14 +39,15 @@ class StuckPage {
   // The web process has ended. True when it was ended here to carry out a
   // command, which has then been carried out.
   bool Ended();
-  // A load has started: the page has been left.
-  void LoadStarted();
+  // A new page is shown: the one the user left is gone.
+  void PageShown();
 
  private:
   static void OnResponsive(GObject* view, GParamSpec* property, gpointer self);
   static gboolean OnUnresponsiveLong(gpointer self);
   static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
   static gboolean OnEndSoon(gpointer self);
+  static gboolean OnDialogShown(gpointer self);
 
   void End();
   void ForgetDialogs();
@@ -51,9 +56,10 @@ class StuckPage {
   Report report_;
   guint unresponsive_source_ = 0;
   guint end_source_ = 0;
+  guint shown_source_ = 0;
   // The engine has reported the web process unresponsive for long enough.
   bool hung_ = false;
-  // The user has asked to leave; the next page has not started loading.
+  // The user has asked to leave; the next page is not shown yet.
   bool leaving_ = false;
   // A script dialog has been closed since.
   bool closed_while_leaving_ = false;
@@ -64,6 +70,10 @@ class StuckPage {
   // The page's last script dialog; the page waits for its answer while it
   // is open.
   WebKitScriptDialog* dialog_ = nullptr;
+  // What the engine shows of it in the page, while it does.
+  GtkWidget* shown_ = nullptr;
+  // The window's default button before the engine's dialog took its place.
+  GtkWidget* window_default_ = nullptr;
   // A dialog asked for while leaving, left unanswered until the web process
   // has ended, so that the page asks for nothing more.
   WebKitScriptDialog* held_ = nullptr;

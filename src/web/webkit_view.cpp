@@ -130,7 +130,6 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
   switch (event) {
     case WEBKIT_LOAD_STARTED:
       me->gestures_->LoadStarted();
-      me->stuck_->LoadStarted();
       me->committed_ = false;
       me->failed_ = false;
       me->hovered_link_.clear();
@@ -140,6 +139,7 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
       break;
     case WEBKIT_LOAD_COMMITTED:
       me->gestures_->PageShown();
+      me->stuck_->PageShown();
       me->committed_ = true;
       break;
     case WEBKIT_LOAD_FINISHED: {

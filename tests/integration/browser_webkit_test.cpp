@@ -279,19 +279,36 @@ TEST_F(BrowserWebKitTest, EndlessScriptIsLeftOnceTheStatusSaysThePageIsNotRespon
   }
 }
 
-// A script dialog open when the user goes elsewhere is closed; a page that
-// opens the next one at once is ended.
+// Whether the page shows a script dialog: the engine draws it in the page.
+bool ShowsScriptDialog(Form1& form) {
+  bool shown = false;
+  gtk_container_forall(
+      GTK_CONTAINER(form.WebBrowser1.widget().gobj()),
+      [](GtkWidget* child, gpointer found) {
+        if (g_strcmp0(G_OBJECT_TYPE_NAME(child), "WebKitScriptDialogImpl") == 0 && gtk_widget_get_mapped(child))
+          *static_cast<bool*>(found) = true;
+      },
+      &shown);
+  return shown;
+}
+
+// Enter in the address box still clicks Go! while the page shows a script
+// dialog, which is closed; a page that opens the next one at once is ended.
 TEST_F(BrowserWebKitTest, GoLeavesAPageThatShowsAScriptDialog) {
   const std::string b = server_->url("/b.html?dialog");
   for (const char* page : {"alert", "alerts"}) {
     SCOPED_TRACE(page);
     Form1& form = Start(server_->url("/a.html?dialog"));
     Go(form, server_->url("/" + std::string(page) + ".html"));
-    ASSERT_TRUE(RunUntil([&] { return server_->requested("/told?" + std::string(page)); }));
+    ASSERT_TRUE(RunUntil([&] { return server_->requested("/told?" + std::string(page)) && ShowsScriptDialog(form); }));
+    test_support::Pump();
 
-    Go(form, b);
+    form.Combo1.get_entry()->set_text(b);
+    form.Combo1.get_entry()->grab_focus();
+    test_support::PressKey(*form.Combo1.get_entry(), GDK_KEY_Return);
     EXPECT_TRUE(RunUntil([&] { return form.WebBrowser1.LocationURL() == b && form.get_title() == Caption("Page B"); }));
     EXPECT_EQ(History(form).back(), b);
+    EXPECT_FALSE(ShowsScriptDialog(form));
     windows_.Unload<Form1>();
     windows_.Unload<Form4>();
     RunUntil([] { return false; }, 200ms);
