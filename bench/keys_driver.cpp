@@ -33,10 +33,15 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[2], std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    std::string escaped = veloxa::EscapeKeyString(text.str());
+    veloxa::EscapedKeyString escaped = veloxa::EscapeKeyString(text.str());
+    if (escaped.untypable) {
+      std::fprintf(stderr, "%s: character %zu is %s; no key types it\n", argv[2], escaped.untypable->position,
+                   escaped.untypable->description.c_str());
+      return 1;
+    }
     auto start = std::chrono::steady_clock::now();
     bool wait = command == "type";
-    auto status = keys.SendKeyString(escaped, wait);
+    auto status = keys.SendKeyString(escaped.keys, wait);
     if (status && !wait) status = keys.Flush();
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (!status) {

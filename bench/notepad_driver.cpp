@@ -24,8 +24,14 @@ using veloxa::MsgIcon;
 // The dialogs answer with the files named on the command line.
 class ScriptedDialogs : public veloxa::FileDialogs {
  public:
-  std::optional<std::filesystem::path> ShowOpen(const std::string&, Gtk::Window*) override { return Next(); }
-  std::optional<std::filesystem::path> ShowSave(const std::string&, Gtk::Window*) override { return Next(); }
+  std::optional<std::filesystem::path> ShowOpen(const std::string&, const std::filesystem::path&,
+                                                Gtk::Window*) override {
+    return Next();
+  }
+  std::optional<std::filesystem::path> ShowSave(const std::string&, const std::filesystem::path&,
+                                                Gtk::Window*) override {
+    return Next();
+  }
   std::deque<std::filesystem::path> answers;
 
  private:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Veloxa need,
-# only when some are missing. Usage: scripts/deps.sh [build|test|bench]
+# only when some are missing. Usage: scripts/deps.sh [build|test|bench|fuzz]
 set -euo pipefail
 build=(cmake g++ pkg-config libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libsodium-dev
        libx11-dev libxtst-dev libfontconfig-dev fonts-comic-neue fonts-liberation
@@ -10,10 +10,13 @@ test=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils openbox 
       poppler-utils locales
       xterm python3-tk x11-xkb-utils)
 bench=(surf time libbenchmark-dev)
+# libFuzzer's runtime comes with clang's, which clang only recommends.
+fuzz=(clang libclang-rt-14-dev)
 want=("${build[@]}")
 case "${1:-build}" in
   test) want+=("${test[@]}") ;;
   bench) want+=("${test[@]}" "${bench[@]}") ;;
+  fuzz) want+=("${fuzz[@]}") ;;
 esac
 missing=()
 for p in "${want[@]}"; do

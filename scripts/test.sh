@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-scripts/build.sh -DVELOXA_TESTS=ON
+scripts/build.sh -DVELOXA_TESTS=ON -DVELOXA_BENCH=ON
 # Each test brings its own X server and bus; past eight at once the
 # accessibility bus and the web processes start too slowly.
 jobs=$(nproc)

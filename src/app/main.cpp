@@ -37,7 +37,8 @@ void PrintHelp() {
                "  --set-sign-in-password   read a new sign-in password from standard input\n"
                "                           and store its hash in the settings file\n\n"
                "Files:\n"
-               "  " << veloxa::SettingsFile().string() << "\n      settings (site addresses, sign-in password hash)\n"
+               "  " << veloxa::SettingsFile().string() << "\n      settings (site addresses, sign-in password hash,\n"
+               "      memory limit of the web pages)\n"
                "  " << MapDriveC(veloxa::kHomePageFile).string() << "\n      home page\n"
                "  " << MapDriveC(veloxa::kLastAddressFile).string() << "\n      address shown at the last close\n"
                "  " << MapDriveC(veloxa::kCookiesFolder).string() << "\n      cookies\n"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   veloxa::MendMenuItemAccessibleClicks();
 
   const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
+  veloxa::SetWebProcessMemoryLimit(settings.web_process_memory_limit_mb);
   veloxa::GlibClock clock;
   veloxa::GtkMessageBoxes boxes;
   veloxa::GtkFileDialogs dialogs;

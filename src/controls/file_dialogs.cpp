@@ -8,9 +8,26 @@
 namespace veloxa {
 
 namespace {
+// Where a dialog starts: in the folder, and for a save dialog on the file,
+// whose name the user may take as it is (also when the file is gone). The
+// name is set at once: the chooser selects a file only once it has read its
+// folder, and Enter before that would save under no name.
+void StartAt(Gtk::FileChooserDialog& dialog, const std::filesystem::path& folder,
+             const std::filesystem::path& file) {
+  std::error_code error;
+  if (!folder.empty() && std::filesystem::is_directory(folder, error)) dialog.set_current_folder(folder.string());
+  if (file.empty()) return;
+  const std::string name = file.filename().string();
+  if (g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr))
+    dialog.set_current_name(name);
+  else
+    dialog.set_filename(file.string());
+}
+
 std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const char* title,
                                             const char* accept, const std::string& filter,
-                                            Gtk::Window* parent) {
+                                            const std::filesystem::path& folder,
+                                            const std::filesystem::path& file, Gtk::Window* parent) {
   Gtk::FileChooserDialog dialog(title, action);
   if (parent) dialog.set_transient_for(*parent);
   dialog.set_modal(true);
@@ -25,6 +42,7 @@ std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const
     for (const std::string& pattern : choice.patterns) gtk_filter->add_pattern(pattern);
     dialog.add_filter(gtk_filter);
   }
+  StartAt(dialog, folder, file);
   const int response = dialog.run();
   // A window manager gives the keyboard back to a window of its choice,
   // not always the one the dialog belonged to.
@@ -37,12 +55,16 @@ std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const
 }
 }  // namespace
 
-std::optional<std::filesystem::path> GtkFileDialogs::ShowOpen(const std::string& filter, Gtk::Window* parent) {
-  return Choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", filter, parent);
+std::optional<std::filesystem::path> GtkFileDialogs::ShowOpen(const std::string& filter,
+                                                              const std::filesystem::path& folder,
+                                                              Gtk::Window* parent) {
+  return Choose(Gtk::FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", filter, folder, {}, parent);
 }
 
-std::optional<std::filesystem::path> GtkFileDialogs::ShowSave(const std::string& filter, Gtk::Window* parent) {
-  return Choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save As", "_Save", filter, parent);
+std::optional<std::filesystem::path> GtkFileDialogs::ShowSave(const std::string& filter,
+                                                              const std::filesystem::path& file,
+                                                              Gtk::Window* parent) {
+  return Choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save As", "_Save", filter, file.parent_path(), file, parent);
 }
 
 }  // namespace veloxa

@@ -15,16 +15,24 @@ class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
   // `filter` is written as the program writes it (core/file_filter.h); its
-  // first choice is the one selected.
-  virtual std::optional<std::filesystem::path> ShowOpen(const std::string& filter, Gtk::Window* parent) = 0;
-  virtual std::optional<std::filesystem::path> ShowSave(const std::string& filter, Gtk::Window* parent) = 0;
+  // first choice is the one selected. The open dialog starts in `folder`,
+  // the save dialog on `file` (its folder, and its name to take or change);
+  // an empty path leaves the start to the dialog.
+  virtual std::optional<std::filesystem::path> ShowOpen(const std::string& filter,
+                                                        const std::filesystem::path& folder,
+                                                        Gtk::Window* parent) = 0;
+  virtual std::optional<std::filesystem::path> ShowSave(const std::string& filter,
+                                                        const std::filesystem::path& file,
+                                                        Gtk::Window* parent) = 0;
 };
 
 // GTK's file chooser. The save dialog asks before it replaces a file.
 class GtkFileDialogs : public FileDialogs {
  public:
-  std::optional<std::filesystem::path> ShowOpen(const std::string& filter, Gtk::Window* parent) override;
-  std::optional<std::filesystem::path> ShowSave(const std::string& filter, Gtk::Window* parent) override;
+  std::optional<std::filesystem::path> ShowOpen(const std::string& filter, const std::filesystem::path& folder,
+                                                Gtk::Window* parent) override;
+  std::optional<std::filesystem::path> ShowSave(const std::string& filter, const std::filesystem::path& file,
+                                                Gtk::Window* parent) override;
 };
 
 }  // namespace veloxa

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <locale>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace veloxa {
 
@@ -57,6 +59,28 @@ std::size_t SliceEnd(const std::string& text, std::size_t from) {
   if (end == std::string::npos) return text.size();
   return text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
 }
+// A text the user typed or pasted with every line break as CR LF, or
+// nothing when it has none of another kind.
+std::optional<std::string> WithCrLf(std::string_view text) {
+  bool other = false;
+  for (std::size_t i = 0; i < text.size() && !other; ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      ++i;
+    else
+      other = text[i] == '\r' || text[i] == '\n';
+  }
+  if (!other) return std::nullopt;
+  std::string fixed;
+  fixed.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' || text[i] == '\n')
+      fixed += "\r\n";
+    else
+      fixed.push_back(text[i]);
+  }
+  return fixed;
+}
 }  // namespace
 
 TextBox::TextBox() {
@@ -68,10 +92,16 @@ TextBox::TextBox() {
   view_.get_style_context()->add_provider(font_css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   view_.set_accepts_tab(false);
   view_.signal_key_press_event().connect(sigc::mem_fun(*this, &TextBox::TypeKey), false);
+  view_.signal_button_press_event().connect(sigc::mem_fun(*this, &TextBox::TakeClick), false);
+  // Before the buffer's own handler, which inserts the text as it came.
+  g_signal_connect(view_.get_buffer()->gobj(), "insert-text", G_CALLBACK(&TextBox::InsertTyped), this);
   add(view_);
 }
 
-TextBox::~TextBox() { inserting_.disconnect(); }
+TextBox::~TextBox() {
+  inserting_.disconnect();
+  g_signal_handlers_disconnect_by_data(view_.get_buffer()->gobj(), this);
+}
 
 std::string TextBox::Text() {
   InsertRest();
@@ -93,15 +123,20 @@ std::string TextBox::Text() {
 }
 
 void TextBox::SetText(std::string text) {
+  if (inserting_.connected()) view_.set_editable(editable_);
   inserting_.disconnect();
   pending_.clear();
   view_.set_wrap_mode(HasLongWord(text) ? Gtk::WRAP_CHAR : Gtk::WRAP_WORD_CHAR);
   const std::size_t first = SliceEnd(text, 0);
+  taking_file_text_ = true;
   // Straight from the bytes: the text is not copied on the way.
   gtk_text_buffer_set_text(view_.get_buffer()->gobj(), text.data(), static_cast<int>(first));
+  taking_file_text_ = false;
   if (first == text.size()) return;
   pending_ = std::move(text);
   pending_from_ = first;
+  editable_ = view_.get_editable();
+  view_.set_editable(false);
   inserting_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &TextBox::InsertSlice), kSlicePriority);
 }
 
@@ -110,10 +145,13 @@ bool TextBox::InsertSlice() {
   const std::size_t end = SliceEnd(pending_, pending_from_);
   GtkTextIter at;
   gtk_text_buffer_get_end_iter(buffer, &at);
+  taking_file_text_ = true;
   gtk_text_buffer_insert(buffer, &at, pending_.data() + pending_from_, static_cast<int>(end - pending_from_));
+  taking_file_text_ = false;
   pending_from_ = end;
   if (pending_from_ < pending_.size()) return true;
   std::string().swap(pending_);
+  view_.set_editable(editable_);
   return false;
 }
 
@@ -122,6 +160,16 @@ void TextBox::InsertRest() {
   inserting_.disconnect();
   while (InsertSlice()) {
   }
+}
+
+void TextBox::InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer self) {
+  if (static_cast<TextBox*>(self)->taking_file_text_) return;
+  const auto fixed = WithCrLf(std::string_view(text, static_cast<std::size_t>(length)));
+  if (!fixed) return;
+  g_signal_stop_emission_by_name(buffer, "insert-text");
+  // Inserted through the same iterator, which then points after the text,
+  // as the caller expects of the insertion it asked for.
+  gtk_text_buffer_insert(buffer, at, fixed->data(), static_cast<int>(fixed->size()));
 }
 
 void TextBox::SetFont(const std::string& face, double points) {
@@ -138,19 +186,22 @@ void TextBox::SetFont(const std::string& face, double points) {
 }
 
 bool TextBox::TypeKey(GdkEventKey* event) {
+  InsertRest();
   const guint modifiers = event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK);
-  const bool enter =
-      event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter || event->keyval == GDK_KEY_ISO_Enter;
   const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_KP_Tab;
-  const char* typed = enter && modifiers == 0 ? "\r\n" : tab && modifiers == GDK_CONTROL_MASK ? "\t" : nullptr;
-  if (!typed || !view_.get_editable()) return false;
+  if (!tab || modifiers != GDK_CONTROL_MASK || !view_.get_editable()) return false;
   auto buffer = view_.get_buffer();
   buffer->begin_user_action();
   buffer->erase_selection(true, true);
-  buffer->insert_interactive_at_cursor(typed, true);
+  buffer->insert_interactive_at_cursor("\t", true);
   buffer->end_user_action();
   view_.scroll_to(buffer->get_insert());
   return true;
+}
+
+bool TextBox::TakeClick(GdkEventButton*) {
+  InsertRest();
+  return false;
 }
 
 }  // namespace veloxa

@@ -1,9 +1,10 @@
 #pragma once
 // A multi-line text box with a vertical scroll bar only: long lines wrap at
-// words, and Enter makes a CR LF line break, as the program's text files
-// end their lines, so a text typed, saved and opened again comes back the
-// same. Tab goes on to the next control and Ctrl+Tab types a tab. One face
-// and size apply to the whole text.
+// words, and every line break the user types or pastes (Enter with any
+// modifier, a pasted LF, CR or CR LF) is a CR LF, as the program's text
+// files end their lines, so a text typed, saved and opened again comes back
+// the same. Tab goes on to the next control and Ctrl+Tab types a tab. One
+// face and size apply to the whole text.
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
@@ -19,8 +20,11 @@ class TextBox : public Gtk::ScrolledWindow {
 
   std::string Text();
   // A long text shows its beginning at once and the rest a slice at a time
-  // while the window goes on drawing and taking input; Text() is the whole
-  // text all the same.
+  // while the window goes on drawing; Text() is the whole text all the
+  // same. The user's first key or click in the box takes the rest in before
+  // it is handled, so no edit lands in a text that is not all there, and
+  // until then the box takes no edit. The text goes in as it is: a lone LF
+  // in it stays one.
   void SetText(std::string text);
 
   // An empty face leaves the choice to the font system, as does a face that
@@ -33,8 +37,10 @@ class TextBox : public Gtk::ScrolledWindow {
 
  private:
   bool TypeKey(GdkEventKey* event);
+  bool TakeClick(GdkEventButton* event);
   bool InsertSlice();
   void InsertRest();
+  static void InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer self);
 
   Gtk::TextView view_;
   Glib::RefPtr<Gtk::CssProvider> font_css_ = Gtk::CssProvider::create();
@@ -44,6 +50,10 @@ class TextBox : public Gtk::ScrolledWindow {
   std::string pending_;
   std::size_t pending_from_ = 0;
   sigc::connection inserting_;
+  // Whether the box took edits before the rest of the text was pending.
+  bool editable_ = true;
+  // Set while SetText's own text goes in, which keeps its line ends.
+  bool taking_file_text_ = false;
 };
 
 }  // namespace veloxa

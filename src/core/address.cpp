@@ -68,7 +68,10 @@ bool RunsScript(std::string_view address) {
 }
 
 std::string CompleteAddress(std::string_view typed) {
-  std::string_view text = Trim(typed);
+  // The engine and the file name functions take C strings: what follows a
+  // NUL never reaches them, and a path cut there after its ".." parts were
+  // resolved could end above the drive folder.
+  std::string_view text = Trim(typed.substr(0, typed.find('\0')));
   if (text.empty()) return "about:blank";
   if (text.front() == '/') return FileAddress(std::filesystem::path(text).lexically_normal());
   if (IsDrivePath(text)) {

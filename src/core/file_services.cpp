@@ -1,10 +1,10 @@
 #include "core/file_services.h"
 
 #include "core/drive_c.h"
+#include "core/write_beside.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How many links a target may lead through before it is given up, as the
-// kernel counts for a path.
-constexpr int kMaxLinks = 40;
 // The most the kernel is asked to copy at once; it may copy less.
 constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
 constexpr std::size_t kReadBuffer = std::size_t{1} << 20;
@@ -43,9 +40,6 @@ class Fd {
 
   int get() const { return fd_; }
   bool ok() const { return fd_ >= 0; }
-  // Hands the descriptor over, to a caller that must see whether closing
-  // it fails.
-  int Release() { return std::exchange(fd_, -1); }
 
  private:
   void Close() {
@@ -123,13 +117,65 @@ bool Glob(std::string_view pattern, std::string_view name) {
 
 bool HasWildcards(std::string_view part) { return part.find_first_of("*?") != std::string_view::npos; }
 
-Status DeleteOne(int folder, const fs::path& file) {
+// How many of the files a delete left it names, so that a folder full of
+// them still gives a message that fits on the screen.
+constexpr std::size_t kNamesListed = 10;
+
+// What a delete by pattern leaves: the user's delete spares hidden and
+// read-only files; the trail cleaner's takes every file.
+enum class Spare { kNothing, kHiddenAndReadOnly };
+
+bool IsHidden(std::string_view name) { return !name.empty() && name[0] == '.'; }
+
+// No one may write it, whoever deletes it: root's rights to write anyway
+// do not make a file the user protected fair game. A link is never
+// read-only; deleting it leaves its target as it is.
+bool IsReadOnly(const struct stat& info) {
+  return !S_ISLNK(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsReadOnly(int folder, const std::string& name) {
+  struct stat info {};
+  return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && IsReadOnly(info);
+}
+
+std::string NameList(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  const std::size_t listed = std::min(names.size(), kNamesListed);
+  std::string list;
+  for (std::size_t i = 0; i < listed; ++i) list += (i == 0 ? "\"" : ", \"") + names[i] + "\"";
+  if (names.size() > listed) list += " and " + std::to_string(names.size() - listed) + " more";
+  return list;
+}
+
+std::string FilesWereLeft(std::size_t count, const char* kind) {
+  return std::to_string(count) + " " + kind + (count == 1 ? " file was left" : " files were left");
+}
+
+// The files a pattern matched and left on purpose, and why; empty when
+// there are none.
+std::string LeftNote(const std::vector<std::string>& hidden, const std::vector<std::string>& read_only) {
+  std::string note;
+  if (!hidden.empty())
+    note = FilesWereLeft(hidden.size(), "hidden") + ", as a pattern does not delete hidden files: " + NameList(hidden) +
+           ".";
+  if (!read_only.empty()) {
+    if (!note.empty()) note += "\n";
+    note += FilesWereLeft(read_only.size(), "read-only") + ", as read-only files are not deleted: " +
+            NameList(read_only) + ".";
+  }
+  return note;
+}
+
+Status DeleteOne(int folder, const fs::path& file, Spare spare) {
   struct stat info {};
   if (::fstatat(folder, file.filename().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return Status::Error("There is no file " + Quoted(file) + ".");
     return DeleteError(file, errno);
   }
   if (S_ISDIR(info.st_mode)) return Status::Error(Quoted(file) + " is a folder; folders are not deleted.");
+  if (spare == Spare::kHiddenAndReadOnly && IsReadOnly(info))
+    return Status::Error(Quoted(file) + " is read-only, so it was not deleted.");
   if (::unlinkat(folder, file.filename().c_str(), 0) != 0) return DeleteError(file, errno);
   return Status::Ok();
 }
@@ -139,9 +185,11 @@ struct Entry {
   std::string name;
 };
 
-// The names in the open folder that match, folders left out. All are read
-// before any is deleted, so deleting does not disturb the reading.
-Status ListMatching(int folder, const fs::path& path, std::string_view pattern, std::vector<Entry>& matching) {
+// The names in the open folder that match, folders left out, and apart
+// from them the hidden ones that are spared. All are read before any is
+// deleted, so deleting does not disturb the reading.
+Status ListMatching(int folder, const fs::path& path, std::string_view pattern, Spare spare,
+                    std::vector<Entry>& matching, std::vector<std::string>& hidden) {
   const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
   DIR* listing = own < 0 ? nullptr : ::fdopendir(own);
   if (!listing) {
@@ -160,7 +208,12 @@ Status ListMatching(int folder, const fs::path& path, std::string_view pattern, 
       struct stat info {};
       is_folder = ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
     }
-    if (!is_folder) matching.push_back({entry->d_ino, std::string(name)});
+    if (is_folder) continue;
+    if (spare == Spare::kHiddenAndReadOnly && IsHidden(name)) {
+      hidden.emplace_back(name);
+    } else {
+      matching.push_back({entry->d_ino, std::string(name)});
+    }
   }
   const int error = errno;
   ::closedir(listing);
@@ -168,20 +221,29 @@ Status ListMatching(int folder, const fs::path& path, std::string_view pattern, 
   return Status::Ok();
 }
 
-Status DeleteIn(int folder, const fs::path& path, const std::string& part) {
-  if (!HasWildcards(part)) return DeleteOne(folder, path / part);
+Status DeleteIn(int folder, const fs::path& path, const std::string& part, Spare spare, std::string& left) {
+  if (!HasWildcards(part)) return DeleteOne(folder, path / part, spare);
   std::vector<Entry> entries;
-  if (Status listed = ListMatching(folder, path, part, entries); !listed) return listed;
-  if (entries.empty()) return Status::Error("No file in the folder " + Quoted(path) + " matches \"" + part + "\".");
+  std::vector<std::string> hidden, read_only;
+  if (Status listed = ListMatching(folder, path, part, spare, entries, hidden); !listed) return listed;
+  if (entries.empty() && hidden.empty())
+    return Status::Error("No file in the folder " + Quoted(path) + " matches \"" + part + "\".");
   // In the order of their inodes, as find and rm go, a large folder's
   // inode table is walked once instead of at random.
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.inode < b.inode; });
 
   std::string first_failure;
   int first_error = 0;
-  std::size_t failures = 0;
+  std::size_t failures = 0, deleted = 0;
   for (const Entry& entry : entries) {
-    if (::unlinkat(folder, entry.name.c_str(), 0) == 0) continue;
+    if (spare == Spare::kHiddenAndReadOnly && IsReadOnly(folder, entry.name)) {
+      read_only.push_back(entry.name);
+      continue;
+    }
+    if (::unlinkat(folder, entry.name.c_str(), 0) == 0) {
+      ++deleted;
+      continue;
+    }
     // Gone meanwhile, or made a folder meanwhile: nothing to delete.
     if (errno == ENOENT || errno == EISDIR) continue;
     if (failures++ == 0) {
@@ -189,10 +251,17 @@ Status DeleteIn(int folder, const fs::path& path, const std::string& part) {
       first_error = errno;
     }
   }
-  if (failures == 0) return Status::Ok();
+  const std::string note = LeftNote(hidden, read_only);
+  if (failures == 0 && deleted == 0 && !note.empty())
+    return Status::Error("No file was deleted in " + Quoted(path) + ".\n" + note);
+  if (failures == 0) {
+    left = note;
+    return Status::Ok();
+  }
   std::string message = DeleteError(path / first_failure, first_error).error();
   if (failures == 2) message += " 1 more file could not be deleted either.";
   if (failures > 2) message += " " + std::to_string(failures - 1) + " more files could not be deleted either.";
+  if (!note.empty()) message += "\n" + note;
   return Status::Error(message);
 }
 
@@ -202,30 +271,67 @@ Status NamesAFile(const fs::path& host) {
   return Status::Ok();
 }
 
+// Where the link at `link` points, as it is written; empty when it cannot
+// be read.
+std::string LinkText(const fs::path& link) {
+  std::string text(PATH_MAX, '\0');
+  const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
+  text.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
+  return text;
+}
+
+// The user who types a path on drive C means the drive: a folder on the
+// way that is a symbolic link could lead anywhere outside it.
+Status NoFolderLinkOnDriveC(const fs::path& host) {
+  const fs::path root = DriveCRoot();
+  fs::path at = root;
+  std::string typed = "C:";
+  for (const fs::path& step : host.lexically_relative(root).parent_path()) {
+    at /= step;
+    typed += "\\" + step.string();
+    struct stat info {};
+    // What is missing, the operation itself reports.
+    if (::lstat(at.c_str(), &info) != 0) return Status::Ok();
+    if (!S_ISLNK(info.st_mode)) continue;
+    const std::string target = LinkText(at);
+    return Status::Error("\"" + typed + "\" is a symbolic link" + (target.empty() ? "" : " to \"" + target + "\"") +
+                         "; a folder of drive C that is a link is not followed.");
+  }
+  return Status::Ok();
+}
+
+// Opens the folder that holds the last part of `host`, a path below the
+// drive folder, from the drive folder down a folder at a time, following
+// no link: what is deleted there is always inside the drive folder, even
+// when a folder on the way is made a link meanwhile.
+Status OpenOnDriveC(const fs::path& host, Fd& directory, fs::path& folder) {
+  const fs::path root = DriveCRoot();
+  if (host == root) return Status::Error(Quoted(host) + " names a folder, not a file.");
+  directory = Fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.ok()) return FolderError(root, errno);
+  folder = root;
+  for (const fs::path& step : host.lexically_relative(root).parent_path()) {
+    folder /= step;
+    Fd next(::openat(directory.get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.ok()) {
+      const int error = errno;
+      struct stat info {};
+      if (::fstatat(directory.get(), step.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+        return Status::Error(Quoted(folder) + " is a symbolic link; it is not followed.");
+      return FolderError(folder, error);
+    }
+    directory = std::move(next);
+  }
+  return Status::Ok();
+}
+
 bool OnDriveC(std::string_view typed) {
   return typed.size() >= 2 && (typed[0] == 'C' || typed[0] == 'c') && typed[1] == ':';
 }
 
-// Where a write to `target` lands: the target itself, or the file its chain
-// of symbolic links leads to (which need not exist yet).
-Status FollowLinks(const fs::path& target, fs::path& real) {
-  fs::path at = target;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat info {};
-    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      real = at;
-      return Status::Ok();
-    }
-    std::string link(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(at.c_str(), link.data(), link.size());
-    if (length < 0) return WriteError(target, errno);
-    link.resize(static_cast<std::size_t>(length));
-    at = at.parent_path() / fs::path(link);
-  }
-  return WriteError(target, ELOOP);
-}
-
-Status CopyBytes(int in, int out, const fs::path& source, const fs::path& target) {
+// Returns 0 or the error that stopped the copy; one in reading the source
+// is also left in `read_error`.
+int CopyBytes(int in, int out, int& read_error) {
   bool in_kernel = true;
   std::vector<char> buffer;
   for (;;) {
@@ -246,14 +352,14 @@ Status CopyBytes(int in, int out, const fs::path& source, const fs::path& target
       for (ssize_t done = 0; copied > 0 && done < copied;) {
         const ssize_t written = ::write(out, buffer.data() + done, static_cast<std::size_t>(copied - done));
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return WriteError(target, errno);
+        if (written < 0) return errno;
         done += written;
       }
     }
-    if (copied == 0) return Status::Ok();
+    if (copied == 0) return 0;
     if (copied < 0 && errno != EINTR) {
-      if (reading) return Status::Error("Cannot read " + Quoted(source) + ": " + Reason(errno) + ".");
-      return WriteError(target, errno);
+      if (reading) read_error = errno;
+      return errno;
     }
   }
 }
@@ -269,53 +375,43 @@ Status OpenSource(const fs::path& source, Fd& in, struct stat& info) {
   return Status::Ok();
 }
 
-// Refuses a target that must not be replaced.
-Status CheckTarget(const fs::path& source, const fs::path& target, const fs::path& real,
-                   const struct stat& copied) {
-  struct stat old {};
-  if (::stat(real.c_str(), &old) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return Status::Ok();
-    return WriteError(target, errno);
+// What the user is told of a copy that was not written.
+Status CopyError(const WriteBesideResult& result, const fs::path& source, const fs::path& target) {
+  using Failure = WriteBesideResult::Failure;
+  switch (result.failure) {
+    case Failure::kNone: return Status::Ok();
+    case Failure::kFolder: return FolderError(result.file.parent_path(), result.error);
+    case Failure::kIsFolder:
+      return Status::Error(Quoted(target) + " is a folder: give the path of the file to write, name and all.");
+    case Failure::kSameFile:
+      return Status::Error(Quoted(source) + " and " + Quoted(target) + " are the same file; nothing was copied.");
+    case Failure::kNotRegular: return Status::Error(Quoted(target) + " is not a regular file; it is not replaced.");
+    case Failure::kNotWritable:
+      return Status::Error("Cannot replace " + Quoted(target) + ": " + Reason(result.error) + ".");
+    case Failure::kTemporary:
+      return Status::Error("Cannot write in the folder " + Quoted(result.file.parent_path()) + ": " +
+                           Reason(result.error) + ".");
+    case Failure::kTarget:
+    case Failure::kWrite: break;
   }
-  if (S_ISDIR(old.st_mode))
-    return Status::Error(Quoted(target) + " is a folder: give the path of the file to write, name and all.");
-  if (old.st_dev == copied.st_dev && old.st_ino == copied.st_ino)
-    return Status::Error(Quoted(source) + " and " + Quoted(target) + " are the same file; nothing was copied.");
-  if (!S_ISREG(old.st_mode)) return Status::Error(Quoted(target) + " is not a regular file; it is not replaced.");
-  // Replacing is a rename, which the folder allows even over a file the
-  // user may not write.
-  if (::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0)
-    return Status::Error("Cannot replace " + Quoted(target) + ": " + Reason(errno) + ".");
-  return Status::Ok();
+  return WriteError(target, result.error);
 }
 
 Status Copy(const fs::path& source, const fs::path& target, struct stat& copied) {
   Fd in;
   if (Status opened = OpenSource(source, in, copied); !opened) return opened;
   if (Status named = NamesAFile(target); !named) return named;
-  fs::path real;
-  if (Status followed = FollowLinks(target, real); !followed) return followed;
-  if (Status allowed = CheckTarget(source, target, real, copied); !allowed) return allowed;
-
-  const fs::path folder = real.parent_path();
-  Fd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.ok()) return FolderError(folder, errno);
-  std::string temporary = (folder / ".veloxa-copy-XXXXXX").string();
-  Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!out.ok()) return Status::Error("Cannot write in the folder " + Quoted(folder) + ": " + Reason(errno) + ".");
-
-  Status written = CopyBytes(in.get(), out.get(), source, target);
-  if (written && ::fchmod(out.get(), copied.st_mode & 0777) != 0) written = WriteError(target, errno);
-  if (written && ::fsync(out.get()) != 0) written = WriteError(target, errno);
-  if (::close(out.Release()) != 0 && written) written = WriteError(target, errno);
-  if (written && ::rename(temporary.c_str(), real.c_str()) != 0) written = WriteError(target, errno);
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return written;
-  }
-  // The rename itself reaches the disk only with its folder.
-  ::fsync(directory.get());
-  return Status::Ok();
+  // Written through a link to its file, onto a regular file the user may
+  // write, with the source's permission bits; never onto the source.
+  const WriteBesideOptions options{.not_over = FileId{copied.st_dev, copied.st_ino},
+                                   .follow_links = true,
+                                   .only_writable_files = true,
+                                   .mode = static_cast<mode_t>(copied.st_mode & 0777)};
+  int read_error = 0;
+  const WriteBesideResult written =
+      WriteBeside(target, options, [&](int out) { return CopyBytes(in.get(), out, read_error); });
+  if (read_error != 0) return Status::Error("Cannot read " + Quoted(source) + ": " + Reason(read_error) + ".");
+  return CopyError(written, source, target);
 }
 
 }  // namespace
@@ -323,7 +419,7 @@ Status Copy(const fs::path& source, const fs::path& target, struct stat& copied)
 Status ToHostPath(std::string_view typed, fs::path& host) {
   if (OnDriveC(typed)) {
     host = MapDriveC(typed);
-    return Status::Ok();
+    return NoFolderLinkOnDriveC(host);
   }
   if (typed.size() >= 2 && typed[1] == ':' && std::isalpha(static_cast<unsigned char>(typed[0]))) {
     const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
@@ -342,39 +438,30 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
          Glob(pattern.substr(0, pattern.size() - 2), name);
 }
 
-Status DeleteMatchingFiles(std::string_view path) {
+Status DeleteMatchingFiles(std::string_view path, std::string& left) {
+  left.clear();
   fs::path host;
   if (Status mapped = ToHostPath(path, host); !mapped) return mapped;
   if (Status named = NamesAFile(host); !named) return named;
-  const fs::path folder = host.parent_path();
-  Fd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.ok()) return FolderError(folder, errno);
-  return DeleteIn(directory.get(), folder, host.filename().string());
+  fs::path folder = host.parent_path();
+  Fd directory;
+  if (OnDriveC(path)) {
+    if (Status opened = OpenOnDriveC(host, directory, folder); !opened) return opened;
+  } else {
+    directory = Fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.ok()) return FolderError(folder, errno);
+  }
+  return DeleteIn(directory.get(), folder, host.filename().string(), Spare::kHiddenAndReadOnly, left);
 }
 
 Status DeleteMatchingFilesOnDriveC(std::string_view path) {
   if (!OnDriveC(path)) return Status::Error("\"" + std::string(path) + "\" is not on drive C:.");
-  const fs::path root = DriveCRoot();
   const fs::path host = MapDriveC(path);
-  if (host == root) return Status::Error(Quoted(host) + " names a folder, not a file.");
-  const fs::path inside = host.lexically_relative(root);
-
-  Fd directory(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.ok()) return FolderError(root, errno);
-  fs::path folder = root;
-  for (const fs::path& step : inside.parent_path()) {
-    folder /= step;
-    Fd next(::openat(directory.get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!next.ok()) {
-      const int error = errno;
-      struct stat info {};
-      if (::fstatat(directory.get(), step.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
-        return Status::Error(Quoted(folder) + " is a symbolic link; it is not followed.");
-      return FolderError(folder, error);
-    }
-    directory = std::move(next);
-  }
-  return DeleteIn(directory.get(), folder, inside.filename().string());
+  Fd directory;
+  fs::path folder;
+  if (Status opened = OpenOnDriveC(host, directory, folder); !opened) return opened;
+  std::string left;
+  return DeleteIn(directory.get(), folder, host.filename().string(), Spare::kNothing, left);
 }
 
 Status CopyFileTo(std::string_view source, std::string_view target) {

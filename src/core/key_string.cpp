@@ -44,25 +44,34 @@ std::optional<std::uint32_t> LookUpKeyName(std::string name) {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
-// Decodes UTF-8; a byte that starts no valid sequence becomes kInvalid, so
-// the parser can name its position.
+// Decodes the UTF-8 sequence at s[i] into cp and returns its length; a byte
+// that starts no valid sequence decodes as kInvalid, length 1.
+std::size_t DecodeUtf8At(std::string_view s, std::size_t i, char32_t& cp) {
+  auto b = static_cast<unsigned char>(s[i]);
+  std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  cp = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+  bool ok = len > 0 && i + len <= s.size();
+  for (std::size_t k = 1; ok && k < len; ++k) {
+    auto c = static_cast<unsigned char>(s[i + k]);
+    ok = (c >> 6) == 0x2;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  static constexpr char32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  ok = ok && cp >= kMinForLength[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+  if (ok) return len;
+  cp = kInvalid;
+  return 1;
+}
+
+// Decodes UTF-8, with kInvalid for each byte that starts no valid sequence,
+// so the parser can name its position.
 std::vector<char32_t> DecodeUtf8(std::string_view s) {
   std::vector<char32_t> out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
-    bool ok = len > 0 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      auto c = static_cast<unsigned char>(s[i + k]);
-      ok = (c >> 6) == 0x2;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr char32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && cp >= kMinForLength[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    out.push_back(ok ? cp : kInvalid);
-    i += ok ? len : 1;
+    char32_t cp = 0;
+    i += DecodeUtf8At(s, i, cp);
+    out.push_back(cp);
   }
   return out;
 }
@@ -89,12 +98,17 @@ std::string EncodeUtf8(char32_t cp) {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// Tab, CR and LF are typed as Tab and Enter; no key types another control.
+bool CanBeTyped(char32_t c) { return c != kInvalid && (!IsControl(c) || c == '\t' || c == '\r' || c == '\n'); }
+
+std::string Hex2(unsigned value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return {kHex[(value >> 4) & 0xF], kHex[value & 0xF]};
+}
+
 std::string Describe(char32_t c) {
   if (c == kInvalid) return "a byte that is not UTF-8";
-  if (IsControl(c)) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return std::string("control character U+00") + kHex[c >> 4] + kHex[c & 0xF];
-  }
+  if (IsControl(c)) return "control character U+00" + Hex2(c);
   return "\"" + EncodeUtf8(c) + "\"";
 }
 
@@ -152,7 +166,7 @@ class Parser {
       Emit({KeyAction::Key(XK_Tab)}, 1);
     } else if (c == '}' || c == '[' || c == ']') {
       Fail(pos_, "a key", Describe(c) + " (type it as {" + EncodeUtf8(c) + "})");
-    } else if (c == kInvalid || IsControl(c)) {
+    } else if (!CanBeTyped(c)) {
       Fail(pos_, "a character that can be typed", Describe(c));
     } else {
       Emit({KeyAction::Char(c)}, 1);
@@ -288,19 +302,24 @@ std::string KeyStringError::Message() const {
 
 ParsedKeyString ParseKeyString(std::string_view keys) { return Parser(keys).Run(); }
 
-std::string EscapeKeyString(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (IsSpecial(static_cast<unsigned char>(c))) {
-      out += '{';
-      out += c;
-      out += '}';
-    } else {
-      out += c;
+EscapedKeyString EscapeKeyString(std::string_view text) {
+  EscapedKeyString escaped;
+  escaped.keys.reserve(text.size());
+  std::size_t position = 1;
+  char32_t c = 0;
+  for (std::size_t i = 0, len = 0; i < text.size(); i += len, ++position) {
+    len = DecodeUtf8At(text, i, c);
+    if (!CanBeTyped(c)) {
+      std::string description = c == kInvalid
+                                    ? "the byte 0x" + Hex2(static_cast<unsigned char>(text[i])) + ", which is not UTF-8"
+                                    : "U+00" + Hex2(c) + ", a control character";
+      return {{}, UntypableCharacter{position, std::move(description)}};
     }
+    if (IsSpecial(c)) escaped.keys += '{';
+    escaped.keys += text.substr(i, len);
+    if (IsSpecial(c)) escaped.keys += '}';
   }
-  return out;
+  return escaped;
 }
 
 }  // namespace veloxa

@@ -9,7 +9,9 @@
 //    parenthesised group ("^p", "^(i)", "+(ab)", "^+{F4}");
 //  - "~" is Enter.
 // The characters + ^ % ~ ( ) { } [ ] are typed as themselves only when they
-// stand alone in braces; elsewhere "}", "[" and "]" are errors.
+// stand alone in braces; elsewhere "}", "[" and "]" are errors. No key types
+// a control character other than tab, CR and LF, or a byte that is not
+// UTF-8: they are errors wherever they stand.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,9 +57,26 @@ struct ParsedKeyString {
 // that an enclosing group already holds is not pressed again.
 ParsedKeyString ParseKeyString(std::string_view keys);
 
+// A character of a text that no key types: a control character other than
+// tab, CR and LF (C0, DEL and C1), or a byte that starts no UTF-8 sequence.
+struct UntypableCharacter {
+  std::size_t position;  // 1-based, in characters of the text
+  // "U+0013, a control character" or "the byte 0xFF, which is not UTF-8".
+  std::string description;
+};
+
+// What EscapeKeyString makes of a text: either keys, which ParseKeyString
+// reads as exactly the text's characters (each line break, CR LF, CR or LF,
+// one Enter, a tab Tab), or, when the text holds a character that cannot be
+// typed, the first such character and no keys.
+struct EscapedKeyString {
+  std::string keys;
+  std::optional<UntypableCharacter> untypable;  // set: keys is empty
+};
+
 // The key string that types text literally: each special character is
 // wrapped in braces; line breaks and tabs stay as they are.
-std::string EscapeKeyString(std::string_view text);
+EscapedKeyString EscapeKeyString(std::string_view text);
 
 // Counts above this are refused, so a typo cannot queue millions of keys.
 inline constexpr int kMaxKeyRepeat = 10000;

@@ -35,13 +35,6 @@ void AppendWindows1252(std::string& out, unsigned char byte) {
   }
 }
 
-std::string FromWindows1252(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char byte : bytes) AppendWindows1252(out, static_cast<unsigned char>(byte));
-  return out;
-}
-
 // Valid sequences stay as they are; each byte outside one is Windows-1252.
 std::string FromUtf8WithFallback(std::string_view bytes) {
   std::string out;
@@ -74,6 +67,21 @@ struct GFreeDeleter {
 using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
 
 }  // namespace
+
+std::string FromWindows1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char byte : bytes) AppendWindows1252(out, static_cast<unsigned char>(byte));
+  return out;
+}
+
+int Windows1252Byte(char32_t c) {
+  if (c == 0) return -1;
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  for (std::size_t i = 0; i < kWindows1252High.size(); ++i)
+    if (kWindows1252High[i] == c) return static_cast<int>(0x80 + i);
+  return -1;
+}
 
 std::string FromLocaleText(std::string_view bytes) {
   const char* charset = nullptr;

@@ -12,6 +12,14 @@ namespace veloxa {
 // is always valid UTF-8.
 std::string FromLocaleText(std::string_view bytes);
 
+// Decodes Windows-1252 bytes: every byte has a character (the five the
+// code page leaves undefined keep their C1 control code points), but NUL,
+// which becomes U+FFFD.
+std::string FromWindows1252(std::string_view bytes);
+// The Windows-1252 byte of a character, or -1 when the code page has none
+// (NUL has none: it never comes out of FromWindows1252).
+int Windows1252Byte(char32_t c);
+
 // Encodes UTF-8 text in the locale's encoding; a character the encoding
 // cannot hold is written as "?".
 std::string ToLocaleText(std::string_view utf8);

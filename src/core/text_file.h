@@ -6,6 +6,7 @@
 // bytes that are not valid in it are decoded as Windows-1252, as the old
 // program's files were written. Lines come back as UTF-8.
 #include "core/status.h"
+#include "core/write_beside.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -39,17 +40,23 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 std::vector<std::string> ReadLines(const std::filesystem::path& file,
                                    std::size_t limit = kDefaultReadLimit);
 
+// The state files' modes: a new file is readable by the user only (0600),
+// whatever the umask; a file that is replaced keeps its mode.
+inline constexpr WriteBesideOptions kStateFileWrite{.keep_mode = true, .mode = 0600};
+
 // Replaces the file with exactly `line` (converted to the locale's encoding)
 // followed by CR LF, written to a temporary file beside it and renamed over
 // it, so a crash or a full disk midway leaves the old content in place; a
 // temporary file left by a write that was killed midway goes at the next
-// write of the same file. Missing parent folders are created open to the
-// user only (0700), a new file readable by the user only (0600), whatever
-// the umask; a file that is replaced keeps its mode.
+// write into the same folder (write_beside.h). Missing parent folders are
+// created open to the user only (0700); the file's mode is as
+// kStateFileWrite says.
 Status WriteLineAtomically(const std::filesystem::path& file, std::string_view line);
 
 // Replaces the file with `content`, byte for byte (already encoded and in
-// the file's line format), with the same guarantee.
-Status WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
+// the file's line format), with the same guarantee, its mode and links as
+// `options` say.
+Status WriteFileAtomically(const std::filesystem::path& file, std::string_view content,
+                           const WriteBesideOptions& options = kStateFileWrite);
 
 }  // namespace veloxa

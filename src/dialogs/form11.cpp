@@ -72,8 +72,16 @@ void Form11::CommandButton2_Click() {
       browser->Navigate(services_.settings.urls.MakerSignInPage);
     return;
   }
-  services_.boxes.MsgBox("Invalid Password!", MsgIcon::Warning, kAppTitle, this);
+  services_.boxes.MsgBox(RefusalText(), MsgIcon::Warning, kAppTitle, this);
   TextBox1.set_text("");
+}
+
+std::string Form11::RefusalText() {
+  const std::string& problem = services_.settings.sign_in.problem();
+  if (problem.empty() || told_why_none_accepted_) return "Invalid Password!";
+  told_why_none_accepted_ = true;
+  return "The stored sign-in password cannot be read, so no password is accepted:\n\n" + problem +
+         "\n\nStore a new one with veloxa --set-sign-in-password.";
 }
 
 // Enter clicks Sign In only while its page is shown; Form makes it the

@@ -12,6 +12,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/notebook.h>
 
+#include <string>
+
 namespace veloxa {
 
 struct Form11Services {
@@ -38,9 +40,12 @@ class Form11 : public Form {
   void CommandButton1_Click();
   void CommandButton2_Click();
   void MultiPage1_Change(Gtk::Widget* page, guint number);
+  std::string RefusalText();
 
   Form11Services services_;
   TwipFixed controls_;
+  // A stored hash that cannot be read is explained at the first refusal.
+  bool told_why_none_accepted_ = false;
 };
 
 }  // namespace veloxa

@@ -2,17 +2,17 @@
 
 namespace veloxa {
 
-bool ActivateClient(Keystrokes& keys, MessageBoxes& boxes, Gtk::Window& parent) {
-  if (keys.ActivateWindowByTitle(kClientTitle)) return true;
-  boxes.MsgBox("The America Online window is not open.", MsgIcon::Warning, kAppTitle, &parent);
-  return false;
+std::optional<ClientProgram> ActivateClient(Keystrokes& keys, MessageBoxes& boxes, Gtk::Window& parent) {
+  auto client = keys.ActivateClientByTitle(kClientTitle);
+  if (!client) boxes.MsgBox("The America Online window is not open.", MsgIcon::Warning, kAppTitle, &parent);
+  return client;
 }
 
-bool SendToClient(Keystrokes& keys, MessageBoxes& boxes, Gtk::Window& parent,
+bool SendToClient(Keystrokes& keys, const ClientProgram& client, MessageBoxes& boxes, Gtk::Window& parent,
                   const std::string& key_string, const std::string& failure) {
-  const Status sent = keys.SendKeyString(key_string);
-  if (sent) return true;
-  boxes.MsgBox(failure + "\n\n" + sent.error(), MsgIcon::Warning, kAppTitle, &parent);
+  const TypedKeys sent = keys.SendKeyStringTo(client, key_string);
+  if (sent.status) return true;
+  boxes.MsgBox(failure + "\n\n" + sent.status.error(), MsgIcon::Warning, kAppTitle, &parent);
   return false;
 }
 

@@ -88,7 +88,9 @@ void Form6::mnuFileExit_Click() { close(); }
 // when it is enabled again, so a click in the first two seconds adds no
 // step; a later click starts a second chain of steps beside the first.
 void Form6::SwitchInstantMessages(const std::string& word) {
-  if (!ActivateClient(services_.keys, services_.boxes, *this)) return;
+  auto client = ActivateClient(services_.keys, services_.boxes, *this);
+  if (!client) return;
+  client_ = client;
   for (const std::string& keys : {std::string("{ENTER}"), std::string("X"), std::string("^(i)"), word,
                                   std::string("{TAB}"), std::string("In process..."), std::string("^({ENTER})")}) {
     if (!Send(keys)) return;
@@ -115,9 +117,11 @@ void Form6::Timer3_Timer() {
 }
 
 // A step whose keys cannot be typed ends the run: the later steps would
-// land in whatever window is left in front.
+// land in whatever window is left in front. So does a step that finds the
+// focus away from the client, on Write Mail or on the window left when the
+// client has closed.
 bool Form6::Send(const std::string& keys) {
-  return SendToClient(services_.keys, services_.boxes, *this, keys,
+  return SendToClient(services_.keys, *client_, services_.boxes, *this, keys,
                       "The instant-message switch stopped: not all of its keys were typed.");
 }
 

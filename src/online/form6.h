@@ -17,6 +17,7 @@
 #include <gtkmm/menubar.h>
 #include <gtkmm/menuitem.h>
 
+#include <optional>
 #include <string>
 
 namespace veloxa {
@@ -61,6 +62,9 @@ class Form6 : public Form {
   bool Send(const std::string& keys);
 
   Form6Services services_;
+  // The program the last switch activated: its timed steps go to its
+  // windows alone.
+  std::optional<ClientProgram> client_;
   Gtk::Menu file_menu_;
   TwipFixed controls_;
 };

@@ -38,6 +38,7 @@ Form7::Form7(Form7Services services) : services_(services) {
 
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form7::Command1_Click));
   Command2.signal_clicked().connect(sigc::mem_fun(*this, &Form7::Command2_Click));
+  Text2.signal_key_press_event().connect(sigc::mem_fun(*this, &Form7::Text2_KeyPress), false);
 }
 
 void Form7::BuildLayout() {
@@ -87,26 +88,74 @@ void Form7::Command2_Click() {
   services_.windows.Show<Form6>();
 }
 
-// Opens a new mail in the client, fills it in and sends it. The texts are
-// typed as they stand: every character the key-string notation would read
-// as a key or a modifier is escaped, and a line break is typed as Enter.
+// The entry itself sends on plain Enter and keypad Enter only; as in To
+// and Message, Shift+Enter and every other Enter send too. A line break
+// has no place in the subject: Ctrl+Enter does nothing.
+bool Form7::Text2_KeyPress(GdkEventKey* event) {
+  if (!IsEnter(event)) return false;
+  if (!(event->state & GDK_CONTROL_MASK)) activate_default();
+  return true;
+}
+
+// Opens a new mail in the client, fills it in and sends it. Every key goes
+// to the client's windows alone, and the mail's own keys go in one call
+// that waits: Send empties the boxes only once the client has taken all of
+// them. A mail that cannot be typed whole is refused before the first key.
 bool Form7::WriteMail() {
+  const std::optional<std::string> mail = MailKeys();
+  if (!mail) return false;
   Keystrokes& keys = services_.keys;
-  if (!ActivateClient(keys, services_.boxes, *this)) return false;
-  if (!Send("{ENTER}") || !Send("X")) return false;
+  auto client = ActivateClient(keys, services_.boxes, *this);
+  if (!client) return false;
+  if (!Send(*client, "{ENTER}") || !Send(*client, "X")) return false;
   // The mail window that Ctrl+M opens must be there for the keys after it.
-  const Status opened = keys.SendKeyString("^(m)", true);
-  if (!opened) {
-    services_.boxes.MsgBox(std::string(kNotSent) + " America Online did not open a new mail.\n\n" + opened.error(),
+  const TypedKeys opened = keys.SendKeyStringTo(*client, "^(m)", true);
+  if (!opened.status) {
+    services_.boxes.MsgBox(std::string(kNotSent) + " America Online did not open a new mail.\n\n" +
+                               opened.status.error(),
                            MsgIcon::Warning, kAppTitle, this);
     return false;
   }
-  return Send(EscapeKeyString(Text1.Text())) && Send("{TAB 2}") && Send(EscapeKeyString(Text2.get_text().raw())) &&
-         Send("{TAB}") && Send(EscapeKeyString(Text3.Text())) && Send("^({ENTER})");
+  const TypedKeys typed = keys.SendKeyStringTo(*client, *mail, true);
+  if (typed.status) return true;
+  services_.boxes.MsgBox(std::string(kNotSent) + " " + std::to_string(typed.typed) + " of its " +
+                             std::to_string(typed.total) + " keys were typed into America Online.\n\n" +
+                             typed.status.error(),
+                         MsgIcon::Warning, kAppTitle, this);
+  return false;
 }
 
-bool Form7::Send(const std::string& keys) {
-  return SendToClient(services_.keys, services_.boxes, *this, keys, kNotSent);
+// The keys of the mail in its new window: To, Subject and Message typed as
+// they stand (every character the key-string notation would read as a key
+// or a modifier escaped, a line break typed as Enter) and Ctrl+Enter. When
+// a box holds a character that no key types, tells the user which and
+// returns nullopt.
+std::optional<std::string> Form7::MailKeys() {
+  struct Part {
+    const char* box;
+    std::string text;
+    const char* keys_after;
+  };
+  const Part parts[] = {{"To", Text1.Text(), "{TAB 2}"},
+                        {"Subject", Text2.get_text().raw(), "{TAB}"},
+                        {"Message", Text3.Text(), "^({ENTER})"}};
+  std::string mail;
+  for (const Part& part : parts) {
+    const EscapedKeyString escaped = EscapeKeyString(part.text);
+    if (escaped.untypable) {
+      services_.boxes.MsgBox(std::string(kNotSent) + " The " + part.box + " box cannot be typed: its character " +
+                                 std::to_string(escaped.untypable->position) + " is " +
+                                 escaped.untypable->description + ".",
+                             MsgIcon::Warning, kAppTitle, this);
+      return std::nullopt;
+    }
+    mail += escaped.keys + part.keys_after;
+  }
+  return mail;
+}
+
+bool Form7::Send(const ClientProgram& client, const std::string& keys) {
+  return SendToClient(services_.keys, client, services_.boxes, *this, keys, kNotSent);
 }
 
 }  // namespace veloxa

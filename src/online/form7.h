@@ -12,6 +12,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
+#include <optional>
 #include <string>
 
 namespace veloxa {
@@ -46,8 +47,10 @@ class Form7 : public Form {
   void BuildLayout();
   void Command1_Click();
   void Command2_Click();
+  bool Text2_KeyPress(GdkEventKey* event);
   bool WriteMail();
-  bool Send(const std::string& keys);
+  std::optional<std::string> MailKeys();
+  bool Send(const ClientProgram& client, const std::string& keys);
 
   Form7Services services_;
   TwipFixed controls_;

@@ -6,6 +6,10 @@
 
 namespace veloxa {
 
+bool IsEnter(const GdkEventKey* event) {
+  return event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter || event->keyval == GDK_KEY_ISO_Enter;
+}
+
 MultiLineBox::MultiLineBox() {
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
   // The scroll bar is part of the box, always there, and fits a box two
@@ -26,8 +30,7 @@ std::string MultiLineBox::Text() const { return view_.get_buffer()->get_text(); 
 void MultiLineBox::SetText(const std::string& text) { view_.get_buffer()->set_text(text); }
 
 bool MultiLineBox::TypeKey(GdkEventKey* event) {
-  if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter && event->keyval != GDK_KEY_ISO_Enter)
-    return false;
+  if (!IsEnter(event)) return false;
   if (event->state & GDK_CONTROL_MASK) {
     view_.get_buffer()->insert_interactive_at_cursor("\n");
     view_.scroll_to(view_.get_buffer()->get_insert());

@@ -38,11 +38,16 @@ bool IsGroupName(std::string_view name) {
   });
 }
 
+// As KeyFile reads it: UTF-8 letters and digits, "-", "_", "." and "@".
 bool IsLocaleSuffix(std::string_view suffix) {
-  return !suffix.empty() && std::all_of(suffix.begin(), suffix.end(), [](char c) {
-    return g_ascii_isalnum(c) || c == '-' || c == '_' || c == '.' || c == '@' ||
-           static_cast<unsigned char>(c) >= 0x80;
-  });
+  if (suffix.empty()) return false;
+  while (!suffix.empty()) {
+    const gunichar c = g_utf8_get_char_validated(suffix.data(), static_cast<gssize>(suffix.size()));
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) || c == 0) return false;
+    if (!g_unichar_isalnum(c) && c != '-' && c != '_' && c != '.' && c != '@') return false;
+    suffix.remove_prefix(static_cast<std::size_t>(g_utf8_skip[static_cast<unsigned char>(suffix.front())]));
+  }
+  return true;
 }
 
 // KeyFile allows blanks inside a key but not at its ends, and brackets only

@@ -34,6 +34,27 @@ class EchoOff {
   termios saved_{};
 };
 
+// A password is typed or pasted; input this long is a mistake, such as a
+// file or a device given as standard input, and is never read to its end.
+constexpr std::size_t kPasswordInputLimit = 4096;
+
+enum class LineRead { Line, Nothing, TooLong };
+
+// One line, as std::getline reads it, of at most the limit (a CR before
+// the line feed aside).
+LineRead ReadPasswordLine(std::istream& in, std::string& line) {
+  bool got = false;
+  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    got = true;
+    if (c == '\n') break;
+    if (line.size() > kPasswordInputLimit) return LineRead::TooLong;
+    line += static_cast<char>(c);
+  }
+  if (line.ends_with('\r')) line.pop_back();
+  if (line.size() > kPasswordInputLimit) return LineRead::TooLong;
+  return got ? LineRead::Line : LineRead::Nothing;
+}
+
 }  // namespace
 
 int RunSetSignInPassword(std::istream& in, std::ostream& out, std::ostream& err,
@@ -43,19 +64,23 @@ int RunSetSignInPassword(std::istream& in, std::ostream& out, std::ostream& err,
   std::setlocale(LC_CTYPE, "");
 
   std::string line;
-  bool got = false;
+  LineRead read = LineRead::Nothing;
   if (terminal >= 0 && ::isatty(terminal)) {
     out << "New sign-in password: " << std::flush;
     EchoOff quiet(terminal);
-    got = static_cast<bool>(std::getline(in, line));
+    read = ReadPasswordLine(in, line);
   } else {
-    got = static_cast<bool>(std::getline(in, line));
+    read = ReadPasswordLine(in, line);
   }
-  if (!got) {
+  if (read == LineRead::Nothing) {
     err << "veloxa: no password on standard input; nothing was changed\n";
     return 1;
   }
-  if (line.ends_with('\r')) line.pop_back();
+  if (read == LineRead::TooLong) {
+    err << "veloxa: the password on standard input is longer than " << kPasswordInputLimit
+        << " bytes; nothing was changed\n";
+    return 1;
+  }
 
   const Status stored = StoreSignInPassword(file, FromLocaleText(line));
   if (!stored) {

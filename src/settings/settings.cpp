@@ -71,11 +71,12 @@ const SiteUrlKey* FindSiteUrlKey(std::string_view name) {
 
 bool IsKnownKey(const IniEntry& entry) {
   if (entry.group == kSiteUrlsGroup) return FindSiteUrlKey(entry.key) != nullptr;
+  if (entry.group == kEngineGroup) return entry.key == kWebProcessMemoryKey;
   return entry.group == kSignInGroup && entry.key == kPasswordHashKey;
 }
 
 bool IsKnownGroup(std::string_view group) {
-  return group == kSiteUrlsGroup || group == kSignInGroup;
+  return group == kSiteUrlsGroup || group == kSignInGroup || group == kEngineGroup;
 }
 
 void ReportUnknownNames(const IniScan& scan, Report& report) {
@@ -106,11 +107,24 @@ std::vector<IniEntry> KnownKeysByLastLine(const IniScan& scan) {
   return entries;
 }
 
+void ReadWebProcessMemoryLimit(const std::string& name, const std::string& value, int line,
+                               Report& report, Settings& settings) {
+  if (const std::optional<std::uint32_t> limit = ParseWebProcessMemoryLimit(value)) {
+    settings.web_process_memory_limit_mb = *limit;
+    return;
+  }
+  report.At(line, name + " must be a whole number of megabytes from " +
+                      std::to_string(kMinWebProcessMemoryMB) + " to " +
+                      std::to_string(kMaxWebProcessMemoryMB) + "; the default, " +
+                      std::to_string(settings.web_process_memory_limit_mb) + ", is used");
+}
+
 void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, Report& report,
                 Settings& settings) {
   bool site_given = false;
   bool sign_in_page_given = false;
   for (const IniEntry& entry : KnownKeysByLastLine(scan)) {
+    if (entry.group == kSignInGroup) continue;
     const std::string name = "[" + entry.group + "] " + entry.key;
     std::string value;
     try {
@@ -121,17 +135,10 @@ void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, Report& report,
       continue;
     }
 
-    if (entry.group == kSignInGroup) {
-      if (IsPasswordHash(value)) {
-        settings.sign_in = SignInPassword::FromHash(value);
-      } else {
-        report.At(entry.line, name +
-                                  " is not an Argon2id hash as veloxa --set-sign-in-password "
-                                  "writes it; the default password is used");
-      }
+    if (entry.group == kEngineGroup) {
+      ReadWebProcessMemoryLimit(name, value, entry.line, report, settings);
       continue;
     }
-
     const SiteUrlKey& key = *FindSiteUrlKey(entry.key);
     const std::string problem = CheckSiteUrl(key.rule, value);
     if (!problem.empty()) {
@@ -147,6 +154,70 @@ void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, Report& report,
     settings.urls.MakerSignInPage = SignInPageFor(settings.urls.MakerSite);
 }
 
+constexpr std::string_view kNoPasswordAccepted =
+    "; no sign-in password is accepted until veloxa --set-sign-in-password stores a new one";
+
+// The group that line `line` belongs to: the last valid header above it.
+std::string GroupAt(const IniScan& scan, int line) {
+  std::string group;
+  for (const IniEntry& header : scan.groups) {
+    if (header.line > line) break;
+    group = header.group;
+  }
+  return group;
+}
+
+// The first line that keeps something for the sign-in, readable or not: the
+// hash's key in any group, or any line of the [SignIn] group. Only a file
+// without one has no hash stored and gets the default password.
+std::optional<int> FirstSignInLine(const IniScan& scan, const std::vector<IniProblem>& dropped) {
+  std::optional<int> first;
+  const auto note = [&](int line) { first = std::min(first.value_or(line), line); };
+  for (const IniEntry& entry : scan.keys) {
+    if (entry.key == kPasswordHashKey || entry.group == kSignInGroup) note(entry.line);
+  }
+  for (const auto* problems : {&scan.problems, &dropped}) {
+    for (const IniProblem& problem : *problems) {
+      if (GroupAt(scan, problem.line) == kSignInGroup) note(problem.line);
+    }
+  }
+  return first;
+}
+
+std::optional<IniEntry> StoredHashEntry(const IniScan& scan) {
+  for (const IniEntry& entry : KnownKeysByLastLine(scan)) {
+    if (entry.group == kSignInGroup) return entry;
+  }
+  return std::nullopt;
+}
+
+SignInPassword ReadSignIn(const Glib::KeyFile& keys, const IniScan& scan,
+                          const std::vector<IniProblem>& dropped, const std::string& file,
+                          Report& report) {
+  const std::optional<IniEntry> entry = StoredHashEntry(scan);
+  if (!entry) {
+    const std::optional<int> line = FirstSignInLine(scan, dropped);
+    if (!line) return SignInPassword();
+    const std::string what = "this line is about the sign-in, but no [SignIn] " +
+                             std::string(kPasswordHashKey) + " can be read";
+    report.At(*line, what + std::string(kNoPasswordAccepted));
+    return SignInPassword::Unreadable(file + ":" + std::to_string(*line) + ": " + what);
+  }
+
+  std::string value;
+  std::string problem;
+  try {
+    value = Trim(keys.get_string(entry->group, entry->key).raw());
+    problem = CheckPasswordHash(value);
+  } catch (const Glib::Error& error) {
+    problem = "cannot be read (" + error.what().raw() + ")";
+  }
+  if (problem.empty()) return SignInPassword::FromHash(value);
+  const std::string what = "[" + entry->group + "] " + entry->key + " " + problem;
+  report.At(entry->line, what + std::string(kNoPasswordAccepted));
+  return SignInPassword::Unreadable(file + ":" + std::to_string(entry->line) + ": " + what);
+}
+
 }  // namespace
 
 std::filesystem::path SettingsFile() {
@@ -158,7 +229,10 @@ Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors) {
   const FileRead read = ReadFileBytes(file, kSettingsReadLimit);
   if (read.outcome == FileRead::Outcome::Missing) return settings;
   if (read.outcome == FileRead::Outcome::Refused) {
-    errors << "veloxa: " << read.error << "; the default settings are used\n";
+    // The file may hold a hash: the default password must not stand in.
+    errors << "veloxa: " << read.error << "; the default settings are used" << kNoPasswordAccepted
+           << '\n';
+    settings.sign_in = SignInPassword::Unreadable(read.error);
     return settings;
   }
 
@@ -178,13 +252,17 @@ Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors) {
       report.At(problem.line, problem.what + "; the line is ignored");
     if (!scan.problems.empty()) failure = Parse(keys, WithoutProblemLines(text, scan.problems));
     if (failure) {
-      report.Whole(*failure + "; the default settings are used");
+      const bool keeps_sign_in = FirstSignInLine(scan, nul_lines).has_value();
+      report.Whole(*failure + "; the default settings are used" +
+                   std::string(keeps_sign_in ? kNoPasswordAccepted : ""));
+      if (keeps_sign_in) settings.sign_in = SignInPassword::Unreadable(file.string() + ": " + *failure);
       return settings;
     }
   }
 
   ReportUnknownNames(scan, report);
   ReadValues(keys, scan, report, settings);
+  settings.sign_in = ReadSignIn(keys, scan, nul_lines, file.string(), report);
   return settings;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The settings read at start from $XDG_CONFIG_HOME/veloxa/veloxa.ini: the
-// fixed destinations of menus, buttons and links, and the sign-in password,
-// which is kept only as an Argon2id hash.
+// fixed destinations of menus, buttons and links, the sign-in password,
+// which is kept only as an Argon2id hash, and how much memory a page may
+// take.
 #include "core/status.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -30,27 +32,47 @@ struct SiteUrls {
 
 class SignInPassword {
  public:
-  // Holds the hash of the default password.
+  // Holds the hash of the default password, for a settings file that
+  // stores none.
   SignInPassword();
+  // A hash that CheckPasswordHash refuses accepts no password.
   static SignInPassword FromHash(std::string hash);
+  // A stored hash that cannot be read accepts no password: falling back to
+  // the default, which the README prints, would let anyone in.
+  static SignInPassword Unreadable(std::string why);
   // Constant-time check of a typed password against the stored hash.
   bool Verify(std::string_view candidate) const;
   const std::string& hash() const { return hash_; }
+  // Why no password is accepted, or an empty text when the hash is usable.
+  const std::string& problem() const { return problem_; }
 
  private:
   std::string hash_;
+  std::string problem_;
 };
+
+// A quarter of `physical_bytes`, at most 4 GiB: a page that allocates
+// without end is stopped long before the rest of the user's programs run
+// short.
+std::uint32_t WebProcessMemoryLimitFor(std::uint64_t physical_bytes);
+
+// The limit for this machine's memory.
+std::uint32_t DefaultWebProcessMemoryLimitMB();
 
 struct Settings {
   SiteUrls urls = SiteUrls::Defaults();
   SignInPassword sign_in;
+  // The memory, in MiB, that the web engine lets the process showing the
+  // pages use before it ends that process.
+  std::uint32_t web_process_memory_limit_mb = DefaultWebProcessMemoryLimitMB();
 };
 
 std::filesystem::path SettingsFile();
 
 // A missing file gives the defaults. Each problem (a malformed line, an
 // unknown key, a bad value) is reported once on `errors`, naming the file,
-// line and key; what could not be read keeps its default.
+// line and key; what could not be read keeps its default, except a stored
+// sign-in hash, which then accepts no password.
 Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors);
 
 // Stores the hash of `password` in the file, keeping the rest of it.

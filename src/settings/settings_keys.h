@@ -1,11 +1,13 @@
 #pragma once
 // How the settings file is laid out, shared by the reader and the writer:
-// a [SiteUrls] group with one key per address and a [SignIn] group with the
-// password hash.
+// a [SiteUrls] group with one key per address, a [SignIn] group with the
+// password hash and an [Engine] group with the web process's memory limit.
 #include "settings/settings.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,17 @@ namespace veloxa {
 inline constexpr std::string_view kSiteUrlsGroup = "SiteUrls";
 inline constexpr std::string_view kSignInGroup = "SignIn";
 inline constexpr std::string_view kPasswordHashKey = "SignInPasswordHash";
+inline constexpr std::string_view kEngineGroup = "Engine";
+inline constexpr std::string_view kWebProcessMemoryKey = "WebProcessMemoryLimitMB";
+
+// Below this many of today's pages would be ended as they load; above it
+// (a tebibyte) the number is a slip of the keyboard, not a machine's memory.
+inline constexpr std::uint32_t kMinWebProcessMemoryMB = 256;
+inline constexpr std::uint32_t kMaxWebProcessMemoryMB = 1024 * 1024;
+
+// The limit `value` gives, or nothing when it is not a whole number of
+// megabytes within the bounds above.
+std::optional<std::uint32_t> ParseWebProcessMemoryLimit(std::string_view value);
 
 // A settings file is a few hundred bytes; anything this large is not one.
 inline constexpr std::size_t kSettingsReadLimit = 1024 * 1024;
@@ -49,7 +62,15 @@ std::string CheckSiteUrl(UrlRule rule, std::string_view value);
 // The maker's sign-in page on the site `maker_site`.
 std::string SignInPageFor(std::string_view maker_site);
 
-// Whether `hash` is an Argon2id string that the password check can use.
-bool IsPasswordHash(std::string_view hash);
+// What keeps the password check from using `hash`, or an empty text when
+// nothing does. A hash asking for more memory or passes than the limits
+// below would hold the window for seconds or for good at each try.
+std::string CheckPasswordHash(std::string_view hash);
+
+// Four times the memory and twice the passes that --set-sign-in-password
+// writes, for a stronger hash made by hand: about half a second a try.
+inline constexpr std::uint64_t kMaxHashMemoryKib = 256 * 1024;
+inline constexpr std::uint64_t kMaxHashPasses = 4;
+inline constexpr std::uint64_t kMaxHashLanes = 4;
 
 }  // namespace veloxa

@@ -107,10 +107,13 @@ void Form13::Say(const std::string& text) { services_.boxes.MsgBox(text, MsgIcon
 
 void Form13::Report(const Status& done, const std::string& success) { Say(done ? success : done.error()); }
 
-// Delete File.
+// Delete File: the files a pattern left on purpose are named after the
+// success.
 void Form13::CommandButton1_Click() {
   if (TextBox1.get_text().empty()) return Say("Please supply a file path.");
-  Report(DeleteMatchingFiles(TextBox1.get_text().raw()), "File Deleted.");
+  std::string left;
+  const Status deleted = DeleteMatchingFiles(TextBox1.get_text().raw(), left);
+  Report(deleted, left.empty() ? "File Deleted." : "File Deleted.\n\n" + left);
 }
 
 void Form13::CommandButton2_Click() {

@@ -1,7 +1,7 @@
 #include "tools/form14.h"
 
+#include "core/file_text.h"
 #include "core/locale_number.h"
-#include "core/locale_text.h"
 #include "core/save_file.h"
 #include "core/text_file.h"
 
@@ -11,7 +11,6 @@
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace veloxa {
 
@@ -40,24 +39,27 @@ void PlaceCombo(TwipFixed& area, Gtk::ComboBoxText& combo, const char* name, con
   area.Put(combo, left, 120, width, 315);
 }
 
-// The file's lines joined by CR LF, each line's memory given back as soon as
-// it is copied, so a long file is not held three times over.
-std::string JoinLines(std::vector<std::string> lines) {
-  std::size_t size = lines.empty() ? 0 : 2 * (lines.size() - 1);
-  for (const std::string& line : lines) size += line.size();
-  std::string text;
-  text.reserve(size);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += "\r\n";
-    text += lines[i];
-    std::string().swap(lines[i]);
-  }
-  return text;
+std::string NotTextMessage(const std::filesystem::path& file) {
+  return Glib::filename_display_basename(file.string()) +
+         " is not plain text: it holds NUL bytes or bytes its encoding does not define. They are shown as "
+         "other characters, and saving writes the text in UTF-8 with those characters in their place. "
+         "The file itself is unchanged.";
+}
+
+std::string UnheldMessage(const std::filesystem::path& file, const EncodedText& encoded,
+                          const std::string& encoding) {
+  const std::string name = EncodingName(encoding);
+  return "Cannot save " + Glib::filename_display_basename(file.string()) + " in " + name + ": line " +
+         std::to_string(encoded.line) + " holds \"" + encoded.unheld + "\", which " + name +
+         " cannot hold. Nothing was written.";
 }
 }  // namespace
 
 form14::form14(Form14Services services)
-    : Timer1(services.clock, 100, true), services_(services), font_points_(kInitialPoints) {
+    : Timer1(services.clock, 100, true),
+      services_(services),
+      encoding_(LocaleEncoding()),
+      font_points_(kInitialPoints) {
   set_title(kCaption);
   SetBorder(Border::FixedToolWindow);
   set_skip_taskbar_hint(true);
@@ -109,24 +111,29 @@ void form14::Timer1_Timer() {
 }
 
 void form14::mnuFileOpen_Click() {
-  const auto chosen = services_.dialogs.ShowOpen(kFilter, this);
+  const auto chosen = services_.dialogs.ShowOpen(kFilter, file_.parent_path(), this);
   if (!chosen) return;
   FileRead read = ReadFileBytes(*chosen);
   if (read.outcome == FileRead::Outcome::Missing)
     return Complain("cannot read " + chosen->string() + ": No such file or directory");
   if (read.outcome == FileRead::Outcome::Refused) return Complain(read.error);
-  std::vector<std::string> lines = SplitLines(read.bytes);
-  std::string().swap(read.bytes);
-  Text1.SetText(JoinLines(std::move(lines)));
+  FileText opened = DecodeFileText(std::move(read.bytes));
+  Text1.SetText(std::move(opened.text));
+  encoding_ = opened.encoding;
+  last_line_ends_ = opened.last_line_ended;
+  file_ = *chosen;
   ShowFileName(*chosen);
+  if (opened.unreadable) Complain(NotTextMessage(*chosen));
 }
 
 void form14::mnuFileSave_Click() {
-  const auto chosen = services_.dialogs.ShowSave(kFilter, this);
+  const auto chosen = services_.dialogs.ShowSave(kFilter, file_, this);
   if (!chosen) return;
-  const std::string content = ToLocaleText(Text1.Text());
-  const Status saved = SaveFile(*chosen, {content, "\r\n"});
+  const EncodedText encoded = EncodeFileText(Text1.Text(), encoding_);
+  if (!encoded.ok) return Complain(UnheldMessage(*chosen, encoded, encoding_));
+  const Status saved = SaveFile(*chosen, {encoded.bytes, last_line_ends_ ? "\r\n" : ""});
   if (!saved) return Complain(saved.error());
+  file_ = *chosen;
   ShowFileName(*chosen);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Notepad": one text, restyled as a whole by the face and size boxes, opened
 // and saved as the program's text files through the system's file dialogs,
-// and printed. File > Exit hides it with everything in it; the close box
+// and printed. A file is written back in the encoding it was read in. File > Exit hides it with everything in it; the close box
 // discards it.
 #include "controls/file_dialogs.h"
 #include "controls/message_box.h"
@@ -59,6 +59,12 @@ class form14 : public Form {
   void Complain(const std::string& message);
 
   Form14Services services_;
+  // The file last opened or saved, where the dialogs start.
+  std::filesystem::path file_;
+  // How the text is written: in the encoding its file was read in, and
+  // with a final line end unless its file had none.
+  std::string encoding_;
+  bool last_line_ends_ = true;
   // The size from the last time Combo2 held one the text can take.
   double font_points_;
   TwipFixed controls_;

@@ -37,15 +37,19 @@ void Form15::BuildLayout() {
   controls_.show_all();
 }
 
-// The engine lets go of its cookies and caches first: with its files
-// deleted under it, it would go on sending the cookies it holds.
+// The engine lets go of what it keeps of the sites first: with its files
+// deleted under it, it would go on sending the cookies it holds, and the
+// sites' own data lies in sub-folders the deletions leave.
 void Form15::Command1_Click() {
   if (clearing_) return;
   clearing_ = true;
-  // Blocked until the trail is clear, as the deletions themselves would
-  // block it.
-  set_sensitive(false);
-  services_.browsing_data.ClearCookiesAndCaches(sigc::mem_fun(*this, &Form15::EngineCleared));
+  // The whole program takes no input until the trail is clear, as the
+  // deletions themselves would block it: a page loaded meanwhile could
+  // store again what the engine is clearing. The window itself stays
+  // sensitive, as only a sensitive window holds the input.
+  controls_.set_sensitive(false);
+  set_modal(true);
+  services_.browsing_data.ClearWebsiteData(sigc::mem_fun(*this, &Form15::EngineCleared));
 }
 
 void Form15::EngineCleared() {

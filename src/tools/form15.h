@@ -1,6 +1,7 @@
 #pragma once
-// "Clear Internet Trail": one button deletes the cookies, the web cache and
-// the two temporary folders, says so, and discards the window.
+// "Clear Internet Trail": one button deletes the cookies, the web cache,
+// what the sites stored, and the two temporary folders, says so, and
+// discards the window.
 #include "controls/message_box.h"
 #include "controls/twips.h"
 #include "registry/window_registry.h"

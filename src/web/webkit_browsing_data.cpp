@@ -16,18 +16,18 @@ WebKitWebsiteDataManager* DataManager() {
 
 void Cleared(GObject* manager, GAsyncResult* result, gpointer data) {
   std::unique_ptr<sigc::slot<void()>> done(static_cast<sigc::slot<void()>*>(data));
-  // A failure leaves the files, which the cleaner deletes next anyway.
+  // The trail cleaner reports no failure of its steps, and deletes the trail
+  // folders' files next all the same.
   webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr);
   (*done)();
 }
 
 }  // namespace
 
-void WebKitBrowsingData::ClearCookiesAndCaches(sigc::slot<void()> done) {
-  const auto types = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_COOKIES | WEBKIT_WEBSITE_DATA_DISK_CACHE |
-                                                         WEBKIT_WEBSITE_DATA_MEMORY_CACHE);
-  // A time span of 0 clears everything, however old.
-  webkit_website_data_manager_clear(DataManager(), types, 0, nullptr, &Cleared,
+void WebKitBrowsingData::ClearWebsiteData(sigc::slot<void()> done) {
+  // Every kind of data the engine keeps, not only those the cleaner knows
+  // by name; a time span of 0 clears everything, however old.
+  webkit_website_data_manager_clear(DataManager(), WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, &Cleared,
                                     new sigc::slot<void()>(std::move(done)));
 }
 

@@ -20,6 +20,29 @@ void CreatePrivateFile(const std::filesystem::path& file) {
   ::close(fd);
 }
 
+std::uint32_t memory_limit_mb = 0;
+
+// The engine checks the process's memory every 30 s unless told, time
+// enough for a page to take many gigabytes. It starts releasing caches at a
+// third of the limit, and at half of it harder, as it does by default; at
+// the limit it ends the process.
+WebKitMemoryPressureSettings* MemoryPressureSettings() {
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings, memory_limit_mb);
+  webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
+  return settings;
+}
+
+WebKitWebContext* NewContext(WebKitWebsiteDataManager* manager) {
+  if (memory_limit_mb == 0) return webkit_web_context_new_with_website_data_manager(manager);
+  WebKitMemoryPressureSettings* memory = MemoryPressureSettings();
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                                  "memory-pressure-settings", memory, nullptr));
+  webkit_memory_pressure_settings_free(memory);
+  return context;
+}
+
 WebKitWebContext* CreateContext() {
   const std::filesystem::path cache = MapDriveC(kCacheFolder);
   const std::filesystem::path data = cache / "Site Data";
@@ -33,7 +56,7 @@ WebKitWebContext* CreateContext() {
 
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-cache-directory", cache.c_str(), "base-data-directory", data.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  WebKitWebContext* context = NewContext(manager);
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
                                                cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   g_object_unref(manager);
@@ -47,6 +70,8 @@ WebKitWebContext* CreateContext() {
 void CreatePrivateCookieFile() {
   if (CreatePrivateFolders(MapDriveC(kCookiesFolder))) CreatePrivateFile(MapDriveC(kCookiesFile));
 }
+
+void SetWebProcessMemoryLimit(std::uint32_t megabytes) { memory_limit_mb = megabytes; }
 
 WebKitWebContext* SharedWebContext() {
   static WebKitWebContext* const context = CreateContext();

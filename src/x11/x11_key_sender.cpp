@@ -38,6 +38,11 @@ constexpr const char* kNotConfirmed = "The window did not confirm within 5 secon
 constexpr const char* kCannotBind = "Cannot bind keys for the characters outside the keyboard map.";
 constexpr const char* kEnded = "The keystroke service ended before all keys were typed.";
 
+std::string ForeignFocus(const X11Connection& x, const ClientProgram& client) {
+  return "The keyboard focus is on " + DescribeFocus(x) + ", which is not a window of \"" + client.title +
+         "\": the keys stopped there.";
+}
+
 void Earliest(std::optional<KeyClock::time_point>& at, KeyClock::time_point t) {
   if (!at || t < *at) at = t;
 }
@@ -102,15 +107,18 @@ X11KeySender::~X11KeySender() {
   XFlush(display);
 }
 
-Status X11KeySender::Send(std::vector<KeyAction> actions, bool wait) {
-  if (actions.empty() && !wait) return Status::Ok();
+TypedKeys X11KeySender::Send(std::vector<KeyAction> actions, bool wait, const std::optional<ClientProgram>& client) {
   auto outcome = std::make_shared<Outcome>();
-  jobs_.push_back({std::move(actions), wait, outcome, std::nullopt, {}, 0});
+  outcome->keys.total = static_cast<std::size_t>(std::count_if(actions.begin(), actions.end(), [](const KeyAction& a) {
+    return a.kind == KeyAction::Kind::kChar || a.kind == KeyAction::Kind::kKey;
+  }));
+  if (actions.empty() && !wait) return outcome->keys;
+  jobs_.push_back({std::move(actions), wait, client, outcome, std::nullopt, {}, 0});
   Pump();
-  if (!wait) return outcome->done ? outcome->status : Status::Ok();
+  if (!wait) return outcome->keys;
   // The main loop keeps the windows drawn, and answers pings to our own.
   while (!outcome->done) g_main_context_iteration(nullptr, TRUE);
-  return outcome->status;
+  return outcome->keys;
 }
 
 Status X11KeySender::Flush() {
@@ -183,6 +191,10 @@ bool X11KeySender::Start(Job& job) {
     }
     target_ = TargetFor(focus_.top);
   }
+  if (job.client && !IsOfClient(x_, focus_.top, *job.client)) {
+    Fail(ForeignFocus(x_, *job.client));
+    return false;
+  }
   XkbStateRec state{};
   XkbGetState(x_.display(), XkbUseCoreKbd, &state);
   if (!keymap_.Load(state.group, state.locked_mods & ~LockMask, bindings_.keycodes())) {
@@ -245,9 +257,10 @@ X11KeySender::Next X11KeySender::SendStretch(Job& job, std::optional<X11Typist>&
   if (events.empty()) return Next::kGoOn;
   if (!typist->Send(events, focus_)) {
     ReadEvents();
-    Fail(target.gone ? kClosed : kLostFocus);
+    Fail(target.gone ? kClosed : std::string(kLostFocus) + " It went to " + DescribeFocus(x_) + ".");
     return Next::kGoOn;
   }
+  job.outcome->keys.typed += taps;
   target.NoteSent(taps, now, drained_);
   job.last = KeyUse::Now(target_);
   for (const KeyEvent& event : events) {
@@ -337,7 +350,7 @@ void X11KeySender::ReadEvents() {
 void X11KeySender::Fail(const std::string& message) {
   for (Job& job : jobs_) {
     job.outcome->done = true;
-    job.outcome->status = Status::Error(message);
+    job.outcome->keys.status = Status::Error(message);
   }
   if (!jobs_.empty()) failure_ = message;
   jobs_.clear();

@@ -7,7 +7,9 @@
 // A run is the keys of calls queued one behind the other. It goes to the
 // window that had the keyboard focus when it began, and only there: before
 // each stretch the focus is checked (see X11Typist::Send), and when it has
-// left, the run stops and the keys still queued are dropped.
+// left, the run stops and the keys still queued are dropped. A call for a
+// client's windows alone stops the run, too, when the run's window is not
+// one of that client's.
 //
 // Keys go out as fast as the X server takes them. Into a window that
 // answers pings a ping follows each stretch, and no more than a bound of
@@ -23,6 +25,7 @@
 // Xlib's Status macro would hide ours: X headers go above this line.
 #undef Status
 #include "core/status.h"
+#include "x11/keystrokes.h"
 
 #include <glib.h>
 #include <sigc++/connection.h>
@@ -54,8 +57,9 @@ class X11KeySender {
   // once the first stretch has gone out, with an error only where one is
   // known by then. With wait it runs the main loop until the window has
   // taken the keys (for a window that cannot confirm: until the time they
-  // may need has passed), or the run has failed.
-  Status Send(std::vector<KeyAction> actions, bool wait);
+  // may need has passed), or the run has failed. With client, the keys go
+  // only to that client's windows.
+  TypedKeys Send(std::vector<KeyAction> actions, bool wait, const std::optional<ClientProgram>& client = {});
   // Runs the main loop until every key queued has gone out; the error of a
   // run that failed meanwhile.
   Status Flush();
@@ -63,11 +67,12 @@ class X11KeySender {
  private:
   struct Outcome {
     bool done = false;
-    Status status = Status::Ok();
+    TypedKeys keys;
   };
   struct Job {
     std::vector<KeyAction> actions;
     bool wait;
+    std::optional<ClientProgram> client;
     std::shared_ptr<Outcome> outcome;
     std::optional<KeyPlanner> planner;
     KeyUse last;  // where the window must have got to when it has taken this call's keys

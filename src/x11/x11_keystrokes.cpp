@@ -4,8 +4,8 @@
 #include <glibmm/main.h>
 #include <gtkmm/window.h>
 
-#include "core/drive_c.h"
 #include "core/key_string.h"
+#include "core/program_path.h"
 #include "x11/start_program.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_error_trap.h"
@@ -25,18 +25,27 @@ X11Keystrokes::~X11Keystrokes() {
   sender_.reset();
 }
 
-bool X11Keystrokes::ActivateWindowByTitle(const std::string& title) {
-  if (!x_->ok()) return false;
+bool X11Keystrokes::ActivateWindowByTitle(const std::string& title) { return ActivateClientByTitle(title).has_value(); }
+
+std::optional<ClientProgram> X11Keystrokes::ActivateClientByTitle(const std::string& title) {
+  if (!x_->ok()) return std::nullopt;
   X11ErrorTrap trap(x_->display());
   Window window = FindWindowByTitle(*x_, title);
-  return window != None && ActivateWindow(*x_, window);
+  if (window == None || !ActivateWindow(*x_, window)) return std::nullopt;
+  return ClientOf(*x_, window, title);
 }
 
-Status X11Keystrokes::SendKeyString(const std::string& keys, bool wait) {
+Status X11Keystrokes::SendKeyString(const std::string& keys, bool wait) { return Type(keys, wait, std::nullopt).status; }
+
+TypedKeys X11Keystrokes::SendKeyStringTo(const ClientProgram& client, const std::string& keys, bool wait) {
+  return Type(keys, wait, client);
+}
+
+TypedKeys X11Keystrokes::Type(const std::string& keys, bool wait, const std::optional<ClientProgram>& client) {
   ParsedKeyString parsed = ParseKeyString(keys);
-  if (parsed.error) return Status::Error(parsed.error->Message());
-  if (!sender_) return Status::Error(x_->failure());
-  return sender_->Send(std::move(parsed.actions), wait);
+  if (parsed.error) return {Status::Error(parsed.error->Message())};
+  if (!sender_) return {Status::Error(x_->failure())};
+  return sender_->Send(std::move(parsed.actions), wait, client);
 }
 
 Status X11Keystrokes::Flush() { return sender_ ? sender_->Flush() : Status::Error(x_->failure()); }
@@ -57,8 +66,10 @@ void X11Keystrokes::MakeTopmost(Gtk::Window& window) {
 }
 
 Status X11Keystrokes::StartProgram(const std::string& path) {
+  std::filesystem::path program;
+  if (Status found = FindProgram(path, program); !found) return found;
   pid_t pid = 0;
-  Status started = SpawnProgram(MapDriveC(path), pid);
+  Status started = SpawnProgram(program, pid);
   if (started && x_->ok()) {
     X11ErrorTrap trap(x_->display());
     if (x_->WindowManager() != None) MinimizeFirstWindow(pid);

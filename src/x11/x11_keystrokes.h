@@ -34,11 +34,13 @@ class X11Keystrokes final : public Keystrokes {
   X11Keystrokes& operator=(const X11Keystrokes&) = delete;
 
   bool ActivateWindowByTitle(const std::string& title) override;
+  std::optional<ClientProgram> ActivateClientByTitle(const std::string& title) override;
   // Without wait, returns once the first keys have gone out; the rest go
   // from the main loop. With wait, runs the main loop until the window has
   // taken the keys: what a window can confirm is in x11_ping.h; for one
   // that cannot (xterm, Tk), until the time they may need has passed.
   Status SendKeyString(const std::string& keys, bool wait = false) override;
+  TypedKeys SendKeyStringTo(const ClientProgram& client, const std::string& keys, bool wait = false) override;
   // Runs the main loop until every key of earlier calls has gone out.
   Status Flush();
   void MakeTopmost(Gtk::Window& window) override;
@@ -48,6 +50,7 @@ class X11Keystrokes final : public Keystrokes {
   Status StartProgram(const std::string& path) override;
 
  private:
+  TypedKeys Type(const std::string& keys, bool wait, const std::optional<ClientProgram>& client);
   void MinimizeFirstWindow(pid_t pid);
 
   std::unique_ptr<X11Connection> x_;

@@ -150,6 +150,30 @@ bool IsWithin(Display* display, Window window, Window ancestor) {
   return false;
 }
 
+ClientProgram ClientOf(const X11Connection& x, Window window, const std::string& title) {
+  ClientProgram client{window, 0, 0, title};
+  auto leader = x.Longs(window, x.atoms().wm_client_leader, XA_WINDOW);
+  if (!leader.empty()) client.leader = leader[0];
+  auto pid = x.Longs(window, x.atoms().net_wm_pid, XA_CARDINAL);
+  if (!pid.empty()) client.pid = static_cast<long>(pid[0]);
+  return client;
+}
+
+bool IsOfClient(const X11Connection& x, Window window, const ClientProgram& client) {
+  if (window == None) return false;
+  if (window == client.window) return true;
+  ClientProgram other = ClientOf(x, window, {});
+  return (client.leader != 0 && other.leader == client.leader) || (client.pid != 0 && other.pid == client.pid);
+}
+
+std::string DescribeFocus(const X11Connection& x) {
+  Window top = CurrentFocus(x).top;
+  if (top == None) return "no window";
+  auto title = x.Title(top);
+  if (!title || title->empty()) return "a window without a title";
+  return "\"" + *title + "\"";
+}
+
 Window FindWindowOfProcess(const X11Connection& x, pid_t pid) {
   for (Window window : ManagedWindows(x)) {
     auto pids = x.Longs(window, x.atoms().net_wm_pid, XA_CARDINAL);

@@ -2,6 +2,7 @@
 // Finding and activating other programs' top-level windows. Under an EWMH
 // window manager that lists its clients, the windows are those clients, in
 // its stacking order; otherwise the viewable children of the root window.
+#include "x11/client_program.h"
 #include "x11/x11_connection.h"
 
 #include <sys/types.h>
@@ -32,6 +33,14 @@ struct Focus {
 Focus CurrentFocus(const X11Connection& x);
 
 bool IsWithin(Display* display, Window window, Window ancestor);
+
+// The program that owns the top-level window.
+ClientProgram ClientOf(const X11Connection& x, Window window, const std::string& title);
+// Whether the top-level window is one of client's.
+bool IsOfClient(const X11Connection& x, Window window, const ClientProgram& client);
+// The top-level window that has the focus, for a message: its title in
+// quotes, or what stands for it.
+std::string DescribeFocus(const X11Connection& x);
 
 // A managed window of the process pid, or None.
 Window FindWindowOfProcess(const X11Connection& x, pid_t pid);

@@ -1,7 +1,7 @@
 #pragma once
 // Open and save dialogs that answer from a script: each dialog takes the
 // next answer (a path, or nothing for Cancel) and records what it was shown
-// with. With no answer left, a dialog is cancelled.
+// with and where it started. With no answer left, a dialog is cancelled.
 #include "controls/file_dialogs.h"
 
 #include <deque>
@@ -15,15 +15,18 @@ struct ShownFileDialog {
   enum class Kind { Open, Save };
   Kind kind;
   std::string filter;
+  std::filesystem::path start;
 };
 
 class FakeFileDialogs : public FileDialogs {
  public:
-  std::optional<std::filesystem::path> ShowOpen(const std::string& filter, Gtk::Window*) override {
-    return Answer(ShownFileDialog::Kind::Open, filter);
+  std::optional<std::filesystem::path> ShowOpen(const std::string& filter, const std::filesystem::path& folder,
+                                                Gtk::Window*) override {
+    return Answer(ShownFileDialog::Kind::Open, filter, folder);
   }
-  std::optional<std::filesystem::path> ShowSave(const std::string& filter, Gtk::Window*) override {
-    return Answer(ShownFileDialog::Kind::Save, filter);
+  std::optional<std::filesystem::path> ShowSave(const std::string& filter, const std::filesystem::path& file,
+                                                Gtk::Window*) override {
+    return Answer(ShownFileDialog::Kind::Save, filter, file);
   }
 
   std::deque<std::optional<std::filesystem::path>> answers;
@@ -31,8 +34,9 @@ class FakeFileDialogs : public FileDialogs {
   std::function<void()> while_open;
 
  private:
-  std::optional<std::filesystem::path> Answer(ShownFileDialog::Kind kind, const std::string& filter) {
-    shown.push_back({kind, filter});
+  std::optional<std::filesystem::path> Answer(ShownFileDialog::Kind kind, const std::string& filter,
+                                              const std::filesystem::path& start) {
+    shown.push_back({kind, filter, start});
     if (while_open) while_open();
     if (answers.empty()) return std::nullopt;
     auto answer = answers.front();

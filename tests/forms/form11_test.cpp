@@ -5,9 +5,12 @@
 #include "support/twip_box.h"
 #include "support/user_input.h"
 
+#include <gmock/gmock.h>
 #include <gtkmm/entry.h>
+#include <sodium.h>
 
 #include <cstring>
+#include <sstream>
 
 namespace veloxa {
 namespace {
@@ -15,8 +18,13 @@ namespace {
 using test_support::PlaceIn;
 using test_support::TwipBox;
 using test_support::PressKey;
+using ::testing::HasSubstr;
 
 constexpr const char* kPassword = "amber meadow";
+
+void Type(Gtk::Window& window, const std::string& text) {
+  for (char c : text) PressKey(window, gdk_unicode_to_keyval(static_cast<guint32>(c)));
+}
 
 class Form11Test : public BrowserTest {
  protected:
@@ -26,6 +34,11 @@ class Form11Test : public BrowserTest {
     // It opens with the keyboard, as the user's keys find it.
     PumpUntil([&] { return site.has_toplevel_focus(); });
     return site;
+  }
+  void CloseWithTheCloseBox(Form11& site) {
+    GdkEventAny close{GDK_DELETE, site.get_window()->gobj(), TRUE};
+    site.event(reinterpret_cast<GdkEvent*>(&close));
+    Pump();
   }
   void SignIn(Form11& site, const std::string& password) {
     site.MultiPage1.set_current_page(1);
@@ -127,6 +140,55 @@ TEST_F(Form11Test, EnterOnTheSignInPageSignsInAndOnTheWebSitePageDoesNot) {
   EXPECT_EQ(web.navigated.back(), settings.urls.MakerSignInPage);
 }
 
+// A stored hash the program cannot use: one damaged, and one of the typed
+// password with more passes than a sign-in may take. Neither lets the
+// default password or the hashed one in; the first refusal says why.
+TEST_F(Form11Test, AStoredHashThatCannotBeUsedRefusesEveryPasswordAndSaysWhyOnce) {
+  char costly[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(costly, kPassword, std::strlen(kPassword), 5, 8 * 1024), 0);
+  const std::string hashes[] = {"$argon2id$v=19$m=65536,t=2,p=1$abc", costly};
+  test_support::TempDir dir;
+  Form1& form = Start();
+  for (const std::string& hash : hashes) {
+    SCOPED_TRACE(hash);
+    const auto file = dir.Write("veloxa.ini", "[SignIn]\nSignInPasswordHash=" + hash + "\n");
+    std::ostringstream errors;
+    settings = LoadSettings(file, errors);
+    boxes.shown.clear();
+    web.navigated.clear();
+    Form11& site = Open(form);
+    std::vector<std::string> refused;
+    boxes.while_open = [&] { refused.push_back(site.TextBox1.get_text()); };
+    site.MultiPage1.set_current_page(1);
+    site.TextBox1.grab_focus();
+    Type(site, kPassword);
+    PressKey(site, GDK_KEY_Return);
+    PumpUntil([&] { return !boxes.shown.empty(); });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_THAT(boxes.shown[0].text, HasSubstr("cannot be read"));
+    EXPECT_THAT(boxes.shown[0].text, HasSubstr(file.string() + ":2"));
+    EXPECT_THAT(boxes.shown[0].text, HasSubstr("veloxa --set-sign-in-password"));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(site.TextBox1.get_text(), "");
+
+    // Tried again, by Enter and by a click: the plain refusal.
+    Type(site, kPassword);
+    PressKey(site, GDK_KEY_Return);
+    PumpUntil([&] { return boxes.shown.size() == 2; });
+    Type(site, kPassword);
+    test_support::Click(site.CommandButton2, 10, 10);
+    PumpUntil([&] { return boxes.shown.size() == 3; });
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[1].text, "Invalid Password!");
+    EXPECT_EQ(boxes.shown[2].text, "Invalid Password!");
+    EXPECT_THAT(refused, ::testing::Each(std::string(kPassword)));
+    EXPECT_TRUE(site.get_visible());
+    EXPECT_EQ(site.TextBox1.get_text(), "");
+    EXPECT_TRUE(web.navigated.empty());
+    CloseWithTheCloseBox(site);
+  }
+}
+
 TEST_F(Form11Test, TabGoesFromThePasswordBoxToSignIn) {
   Form1& form = Start();
   Form11& site = Open(form);
@@ -142,9 +204,7 @@ TEST_F(Form11Test, TheCloseBoxDestroysItAndTheNextKeywordStartsOnWebSite) {
   Form11& site = Open(form);
   site.MultiPage1.set_current_page(1);
   site.TextBox1.set_text("half typed");
-  GdkEventAny close{GDK_DELETE, site.get_window()->gobj(), TRUE};
-  site.event(reinterpret_cast<GdkEvent*>(&close));
-  Pump();
+  CloseWithTheCloseBox(site);
   EXPECT_EQ(windows.Instance<Form11>(), nullptr);
   Form11& fresh = Open(form);
   EXPECT_EQ(fresh.MultiPage1.get_current_page(), 0);

@@ -2,6 +2,7 @@
 #include "form1_fixture.h"
 
 #include "support/temp_dir.h"
+#include "support/user_input.h"
 
 #include <gtkmm/entry.h>
 
@@ -11,6 +12,7 @@ namespace veloxa {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::PressKey;
 using test_support::TempDir;
 
 class Form13Test : public BrowserTest {
@@ -24,6 +26,15 @@ class Form13Test : public BrowserTest {
     std::vector<std::string> texts;
     for (const ShownBox& box : boxes.shown) texts.push_back(box.text);
     return texts;
+  }
+  // The user's way: Reset empties the page's box, the path is typed into
+  // it, and a click on the button runs it.
+  void TypeAndPress(Gtk::Button& reset, Gtk::Entry& box, const std::string& path, Gtk::Button& button) {
+    test_support::Click(reset, 10, 10);
+    for (char c : path) PressKey(box, gdk_unicode_to_keyval(static_cast<guint32>(c)));
+    ASSERT_EQ(box.get_text(), path);
+    boxes.shown.clear();
+    test_support::Click(button, 10, 10);
   }
   std::set<std::string> Entries(const fs::path& folder) const {
     std::set<std::string> names;
@@ -156,6 +167,73 @@ TEST_F(Form13Test, DeleteRemovesTheMatchingFilesOfTheFolderAndKeepsItsText) {
   EXPECT_EQ(Entries(files.path()), (std::set<std::string>{"c.doc", "sub"}));
   EXPECT_EQ(ReadBytes(files / "sub" / "d.txt"), "d");
   EXPECT_EQ(u.TextBox1.get_text(), pattern);
+}
+
+TEST_F(Form13Test, DeleteLeavesHiddenAndReadOnlyFilesAndSaysWhichAndWhy) {
+  Form1& form = Start();
+  Form13& u = Open(form);
+  for (const char* name : {".bashrc", ".profile", ".gitconfig", "notes.txt", "locked.txt", "a.doc"})
+    files.Write(name, name);
+  fs::permissions(files / "locked.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  struct Case {
+    std::string path;
+    std::vector<std::string> says;
+    bool deleted_some;
+    std::set<std::string> left;
+  } cases[] = {
+      {(files / "*.*").string(),
+       {"3 hidden files were left, as a pattern does not delete hidden files: \".bashrc\", \".gitconfig\", "
+        "\".profile\".",
+        "1 read-only file was left, as read-only files are not deleted: \"locked.txt\"."},
+       true,
+       {".bashrc", ".gitconfig", ".profile", "locked.txt"}},
+      {(files / "*").string(), {"No file was deleted in", "\".bashrc\"", "\"locked.txt\""}, false,
+       {".bashrc", ".gitconfig", ".profile", "locked.txt"}},
+      {(files / "locked.txt").string(), {"locked.txt\" is read-only, so it was not deleted."}, false,
+       {".bashrc", ".gitconfig", ".profile", "locked.txt"}},
+      {(files / ".profile").string(), {}, true, {".bashrc", ".gitconfig", "locked.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TypeAndPress(u.CommandButton2, u.TextBox1, c.path, u.CommandButton1);
+    ASSERT_EQ(Shown().size(), 1u);
+    const std::string said = Shown()[0];
+    EXPECT_EQ(said.rfind("File Deleted.", 0) == 0, c.deleted_some) << said;
+    if (c.says.empty()) {
+      EXPECT_EQ(said, "File Deleted.");
+    }
+    for (const std::string& text : c.says) EXPECT_NE(said.find(text), std::string::npos) << said;
+    EXPECT_EQ(Entries(files.path()), c.left);
+  }
+}
+
+TEST_F(Form13Test, APathOnDriveCThatLeavesItByALinkedFolderIsRefused) {
+  Form1& form = Start();
+  Form13& u = Open(form);
+  const fs::path outside = files / "outside";
+  files.Write("outside/keep.txt", "keep");
+  fs::create_directories(DriveCRoot());
+  fs::create_directory_symlink(outside, DriveCRoot() / "Temp");
+  const std::string refused = "\"C:\\Temp\" is a symbolic link to \"" + outside.string() + "\"";
+
+  TypeAndPress(u.CommandButton2, u.TextBox1, "C:\\Temp\\*.*", u.CommandButton1);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].find(refused), 0u) << Shown()[0];
+
+  u.MultiPage1.set_current_page(2);
+  TypeAndPress(u.CommandButton7, u.TextBox3, "C:\\Temp\\keep.txt", u.CommandButton6);
+  // Move: the source is typed, the target is the other box.
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "Please enter a source and destination path.");
+  test_support::Click(u.TextBox4, 10, 10);
+  for (char c : (files / "moved.txt").string()) PressKey(u.TextBox4, gdk_unicode_to_keyval(static_cast<guint32>(c)));
+  boxes.shown.clear();
+  test_support::Click(u.CommandButton6, 10, 10);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].find(refused), 0u) << Shown()[0];
+
+  EXPECT_EQ(Entries(outside), std::set<std::string>{"keep.txt"});
+  EXPECT_FALSE(fs::exists(files / "moved.txt"));
 }
 
 TEST_F(Form13Test, CopyReplacesTheTargetAndMoveRemovesTheSource) {

@@ -2,8 +2,11 @@
 // boxes, and what Exit and the close box keep.
 #include "form1_fixture.h"
 
+#include <gtkmm/clipboard.h>
 #include <gtkmm/entry.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include "support/german_numbers.h"
 #include "support/layout_probes.h"
@@ -20,7 +23,30 @@ using namespace std::string_literals;
 constexpr const char* kFilter = "Text Documents (*.txt)|*.txt|All Files (*.*)|*.*|";
 
 void Type(Gtk::Window& window, const std::string& text) {
-  for (char c : text) PressKey(window, gdk_unicode_to_keyval(static_cast<guint32>(c)));
+  for (gunichar c : Glib::ustring(text)) PressKey(window, gdk_unicode_to_keyval(c));
+}
+
+// Where a long text first differs from the one expected, with a little of
+// each from there; empty when they are the same. (The test framework's own
+// diff of texts this long takes more memory than the machine has.)
+std::string FirstDifference(const std::string& got, const std::string& expected) {
+  if (got == expected) return "";
+  const auto at = static_cast<std::size_t>(
+      std::mismatch(got.begin(), got.begin() + static_cast<long>(std::min(got.size(), expected.size())),
+                    expected.begin())
+          .first -
+      got.begin());
+  return "at byte " + std::to_string(at) + " of " + std::to_string(got.size()) + " (expected " +
+         std::to_string(expected.size()) + "): \"" + got.substr(at, 20) + "\" where \"" + expected.substr(at, 20) +
+         "\" was expected";
+}
+
+// Ctrl+V with `text` on the clipboard, once the box has taken it.
+void Paste(form14& notepad, const std::string& text) {
+  Gtk::Clipboard::get()->set_text(text);
+  const int before = notepad.Text1.view().get_buffer()->get_char_count();
+  PressKey(notepad, GDK_KEY_v, Gdk::CONTROL_MASK);
+  test_support::RunUntil([&] { return notepad.Text1.view().get_buffer()->get_char_count() != before; });
 }
 
 class NotepadTest : public BrowserTest {
@@ -140,16 +166,22 @@ struct RoundTrip {
   std::string saved;
 };
 
-TEST_F(NotepadTest, OpenReadsLinesJoinedByCrLfAndSaveWritesTheTextAndOneCrLf) {
+// A file opened and saved unchanged keeps every byte: its encoding, its
+// lone LFs and whether its last line ends; only a lone CR, which ends a line,
+// is written back as CR LF.
+TEST_F(NotepadTest, OpenReadsLinesJoinedByCrLfAndSaveWritesThemBackAsTheFileHadThem) {
   const RoundTrip cases[] = {
-      {"three lines", "a\r\nb\r\nc", "a\r\nb\r\nc", "a\r\nb\r\nc\r\n"},
+      {"three lines", "a\r\nb\r\nc", "a\r\nb\r\nc", "a\r\nb\r\nc"},
       {"one letter", "a\r\n", "a", "a\r\n"},
       {"a text that ends in CR LF", "a\r\n\r\n", "a\r\n", "a\r\n\r\n"},
-      {"an empty file", "", "", "\r\n"},
-      {"LF only", "a\nb\n", "a\nb\n", "a\nb\n\r\n"},
-      {"a lone CR", "a\rb", "a\r\nb", "a\r\nb\r\n"},
-      {"invalid bytes as Windows-1252", "caf\xE9 \x80\r\n", "café €", "café €\r\n"},
-      {"a NUL", "a\0b"s, "a\uFFFDb", "a\uFFFDb\r\n"},
+      {"an empty file", "", "", ""},
+      {"one empty line", "\r\n", "", "\r\n"},
+      {"LF only", "a\nb\n", "a\nb\n", "a\nb\n"},
+      {"a lone CR", "a\rb\r", "a\r\nb", "a\r\nb\r\n"},
+      {"Windows-1252", "caf\xE9 \x80 \x93quoted\x94\r\n", "café € “quoted”", "caf\xE9 \x80 \x93quoted\x94\r\n"},
+      {"the code page's undefined bytes", "\x81\x8D\x8F\x90\x9D\r\n", "\u0081\u008D\u008F\u0090\u009D",
+       "\x81\x8D\x8F\x90\x9D\r\n"},
+      {"UTF-8", "caf\xC3\xA9 \xE2\x82\xAC\r\n", "café €", "caf\xC3\xA9 \xE2\x82\xAC\r\n"},
   };
   fs::create_directories(files / "sub");
   form14& notepad = Open();
@@ -171,6 +203,79 @@ TEST_F(NotepadTest, OpenReadsLinesJoinedByCrLfAndSaveWritesTheTextAndOneCrLf) {
   EXPECT_TRUE(boxes.shown.empty());
   for (const ShownFileDialog& dialog : dialogs.shown) EXPECT_EQ(dialog.filter, kFilter);
   EXPECT_EQ(dialogs.shown.size(), 3 * std::size(cases));
+}
+
+TEST_F(NotepadTest, AnEditedTextIsSavedInItsFilesEncodingOrNothingIsWritten) {
+  form14& notepad = Open();
+  const std::string windows_1252 = "Gr\xFC\xDF Gott\r\n";
+  const fs::path file = files.Write("letter.txt", windows_1252);
+  OpenFile(notepad, file);
+  notepad.Text1.view().grab_focus();
+  PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
+  Type(notepad, " €");
+  SaveFile(notepad, file);
+  const std::string with_euro = "Gr\xFC\xDF Gott \x80\r\n";
+  EXPECT_EQ(test_support::ReadBytes(file), with_euro);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // A character the code page has no byte for: said, and nothing written.
+  PressKey(notepad, GDK_KEY_Return);
+  Type(notepad, "Ω");
+  SaveFile(notepad, file);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  for (const char* named : {"letter.txt", "Windows-1252", "line 2", "\"Ω\"", "Nothing was written"})
+    EXPECT_NE(boxes.shown[0].text.find(named), std::string::npos) << named << " in " << boxes.shown[0].text;
+  EXPECT_EQ(test_support::ReadBytes(file), with_euro);
+  EXPECT_EQ(notepad.Text1.Text(), "Grüß Gott €\r\nΩ");
+
+  // Without it, the text saves, under another name too.
+  PressKey(notepad, GDK_KEY_BackSpace);
+  SaveFile(notepad, files / "other.txt");
+  EXPECT_EQ(test_support::ReadBytes(files / "other.txt"), "Gr\xFC\xDF Gott \x80\r\n\r\n");
+  EXPECT_EQ(notepad.get_title(), "Notepad - other.txt");
+
+  // A UTF-8 file, and a new text in this UTF-8 locale, take any character.
+  OpenFile(notepad, files.Write("utf8.txt", "\xC3\xBC\r\n"));
+  PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
+  Type(notepad, "Ω");
+  SaveFile(notepad, files / "utf8.txt");
+  EXPECT_EQ(test_support::ReadBytes(files / "utf8.txt"), "\xC3\xBC\xCE\xA9\r\n");
+  EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+struct NotText {
+  const char* name;
+  std::string file;
+  std::string text;
+  std::string saved;
+};
+
+TEST_F(NotepadTest, AFileThatIsNotAllTextIsSaidSoOnOpeningAndLeftAsItIs) {
+  const NotText cases[] = {
+      {"NUL bytes", "a\0b\r\n"s, "a\uFFFDb", "a\uFFFDb\r\n"},
+      {"UTF-16", "\xFF\xFEh\0i\0"s, "ÿþh\uFFFDi\uFFFD", "ÿþh\uFFFDi\uFFFD"},
+      {"UTF-8 with a byte outside it", "caf\xC3\xA9 \x80\r\n", "café €", "café €\r\n"},
+      {"Windows-1252 with a NUL", "caf\xE9\0\r\n"s, "café\uFFFD", "café\uFFFD\r\n"},
+  };
+  form14& notepad = Open();
+  for (const NotText& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.shown.clear();
+    const fs::path file = files.Write("binary.dat", c.file);
+    OpenFile(notepad, file);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("binary.dat"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_NE(boxes.shown[0].text.find("saving writes"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(notepad.Text1.Text(), c.text);
+    EXPECT_EQ(notepad.get_title(), "Notepad - binary.dat");
+    EXPECT_EQ(test_support::ReadBytes(file), c.file);
+
+    // Saving writes what the message said, and says nothing more.
+    SaveFile(notepad, files / "saved.txt");
+    EXPECT_EQ(test_support::ReadBytes(files / "saved.txt"), c.saved);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+  }
 }
 
 TEST_F(NotepadTest, ALongFileShowsAtOnceAndIsWholeForSaveAndForTheNextOpen) {
@@ -202,6 +307,44 @@ TEST_F(NotepadTest, ALongFileShowsAtOnceAndIsWholeForSaveAndForTheNextOpen) {
   EXPECT_EQ(gtk_text_buffer_get_char_count(shown), 5);
 }
 
+// Keys typed as soon as the file's name is in the caption, before the box
+// has all of a long file (they wait together, as keys typed faster than
+// the window takes them do), act on the whole file.
+TEST_F(NotepadTest, KeysTypedWhileALongFileGoesInActOnTheWholeFile) {
+  using test_support::Key;
+  std::string file;
+  for (int i = 0; file.size() < 3 * 1024 * 1024; ++i) file += "line " + std::to_string(i) + " of a long file\r\n";
+  const std::string text = file.substr(0, file.size() - 2);
+  const fs::path long_file = files.Write("long.txt", file);
+  const Key ctrl_end{GDK_KEY_End, Gdk::CONTROL_MASK};
+  struct Edit {
+    const char* name;
+    std::vector<Key> keys;
+    std::string saved;
+  };
+  const Edit edits[] = {
+      {"Ctrl+End and typing", {ctrl_end, {GDK_KEY_x}, {GDK_KEY_y}, {GDK_KEY_Return}, {GDK_KEY_z}},
+       text + "xy\r\nz\r\n"},
+      {"Ctrl+End and a paste", {ctrl_end, {GDK_KEY_v, Gdk::CONTROL_MASK}}, text + "pasted\r\n"},
+      {"Ctrl+A and Delete", {{GDK_KEY_a, Gdk::CONTROL_MASK}, {GDK_KEY_Delete}}, "\r\n"},
+      {"Ctrl+A and Ctrl+X", {{GDK_KEY_a, Gdk::CONTROL_MASK}, {GDK_KEY_x, Gdk::CONTROL_MASK}}, "\r\n"},
+  };
+  form14& notepad = Open();
+  notepad.Text1.view().grab_focus();
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    Gtk::Clipboard::get()->set_text("pasted");
+    OpenFile(notepad, long_file);
+    ASSERT_EQ(notepad.get_title(), "Notepad - long.txt");
+    ASSERT_LT(notepad.Text1.view().get_buffer()->get_char_count(), static_cast<int>(text.size()))
+        << "the file went in whole before the keys";
+    test_support::PressKeys(notepad, edit.keys);
+    SaveFile(notepad, files / "saved.txt");
+    EXPECT_EQ(FirstDifference(test_support::ReadBytes(files / "saved.txt"), edit.saved), "");
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 // A file of one word longer than many lines (a dump, a long link): the
 // window is drawn again with the whole text, rather than laying it out for
 // minutes.
@@ -229,24 +372,76 @@ TEST_F(NotepadTest, AFileOfOneLongWordIsShownAndTheWindowDrawsOn) {
   EXPECT_EQ(notepad.Text1.view().get_wrap_mode(), Gtk::WRAP_WORD_CHAR);
 }
 
-TEST_F(NotepadTest, EnterTypesACrLfSoATypedTextComesBackTheSame) {
+TEST_F(NotepadTest, EveryLineBreakTypedOrPastedIsACrLfSoATypedTextComesBackTheSame) {
+  struct Enter {
+    const char* name;
+    guint key;
+    Gdk::ModifierType modifiers;
+  };
+  const Enter enters[] = {
+      {"Enter", GDK_KEY_Return, Gdk::ModifierType(0)},
+      {"keypad Enter", GDK_KEY_KP_Enter, Gdk::ModifierType(0)},
+      {"Shift+Enter", GDK_KEY_Return, Gdk::SHIFT_MASK},
+      {"Ctrl+Enter", GDK_KEY_Return, Gdk::CONTROL_MASK},
+      {"Ctrl+keypad Enter", GDK_KEY_KP_Enter, Gdk::CONTROL_MASK},
+      {"Ctrl+Shift+Enter", GDK_KEY_Return, Gdk::CONTROL_MASK | Gdk::SHIFT_MASK},
+      {"Alt+Enter", GDK_KEY_Return, Gdk::MOD1_MASK},
+  };
+  struct Pasted {
+    const char* text;
+    const char* result;
+  };
+  const Pasted pastes[] = {
+      {"1\n2", "1\r\n2"},
+      {"1\r\n2", "1\r\n2"},
+      {"1\r2", "1\r\n2"},
+      {"\n1\r\n\r2\n", "\r\n1\r\n\r\n2\r\n"},
+  };
   form14& notepad = Open();
   notepad.Text1.view().grab_focus();
+  const auto empty_the_box = [&] {
+    PressKey(notepad, GDK_KEY_a, Gdk::CONTROL_MASK);
+    PressKey(notepad, GDK_KEY_Delete);
+  };
+  for (const Enter& enter : enters) {
+    SCOPED_TRACE(enter.name);
+    empty_the_box();
+    Type(notepad, "a");
+    PressKey(notepad, enter.key, enter.modifiers);
+    Type(notepad, "b");
+    EXPECT_EQ(notepad.Text1.Text(), "a\r\nb");
+  }
+  for (const Pasted& paste : pastes) {
+    SCOPED_TRACE(paste.text);
+    empty_the_box();
+    Paste(notepad, paste.text);
+    EXPECT_EQ(notepad.Text1.Text(), paste.result);
+  }
+
+  empty_the_box();
   Type(notepad, "ab");
-  PressKey(notepad, GDK_KEY_Return);
+  PressKey(notepad, GDK_KEY_Return, Gdk::CONTROL_MASK);
   PressKey(notepad, GDK_KEY_KP_Enter);
-  Type(notepad, "c");
+  Paste(notepad, "c\nd");
   PressKey(notepad, GDK_KEY_Return, Gdk::SHIFT_MASK);
-  ASSERT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc\r\n");
+  ASSERT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc\r\nd\r\n");
   // Backspace takes the whole line break away.
   PressKey(notepad, GDK_KEY_BackSpace);
-  EXPECT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc");
+  EXPECT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc\r\nd");
 
   SaveFile(notepad, files / "typed.txt");
-  EXPECT_EQ(test_support::ReadBytes(files / "typed.txt"), "ab\r\n\r\nc\r\n");
-  notepad.Text1.SetText("");
+  EXPECT_EQ(test_support::ReadBytes(files / "typed.txt"), "ab\r\n\r\nc\r\nd\r\n");
+  empty_the_box();
   OpenFile(notepad, files / "typed.txt");
-  EXPECT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc");
+  EXPECT_EQ(notepad.Text1.Text(), "ab\r\n\r\nc\r\nd");
+
+  // A lone LF of an opened file stays one; the break typed after it is CR LF.
+  OpenFile(notepad, files.Write("lf.txt", "x\ny"));
+  PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
+  PressKey(notepad, GDK_KEY_Return, Gdk::CONTROL_MASK);
+  Type(notepad, "z");
+  SaveFile(notepad, files / "lf.txt");
+  EXPECT_EQ(test_support::ReadBytes(files / "lf.txt"), "x\ny\r\nz");
 }
 
 TEST_F(NotepadTest, CancelledDialogsChangeNothing) {

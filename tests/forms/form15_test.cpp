@@ -2,6 +2,9 @@
 #include "form1_fixture.h"
 
 #include "support/temp_dir.h"
+#include "support/user_input.h"
+
+#include <gdk/gdkkeysyms.h>
 
 #include <set>
 
@@ -69,7 +72,7 @@ TEST_F(Form15Test, ClearTrailEmptiesTheFourFoldersAfterTheEngineAndThenCloses) {
   }
   Form1& form = Start();
   Form15& trail = Open(form);
-  browsing_data.answer_at_once = false;
+  browsing_data.answer_by_itself = false;
   std::set<std::string> cookies_when_reopened;
   browsing_data.on_reopen = [&] { cookies_when_reopened = Entries(Drive("Windows/Cookies")); };
   trail.Command1.clicked();
@@ -77,7 +80,7 @@ TEST_F(Form15Test, ClearTrailEmptiesTheFourFoldersAfterTheEngineAndThenCloses) {
   EXPECT_EQ(browsing_data.calls, std::vector<std::string>{"clear"});
   EXPECT_TRUE(fs::exists(Drive("Temp") / "file.txt"));
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_FALSE(trail.get_sensitive());
+  EXPECT_FALSE(trail.Command1.is_sensitive());
   trail.Command1.clicked();
   CloseBox(trail);
   ASSERT_EQ(windows.Instance<Form15>(), &trail);
@@ -103,7 +106,36 @@ TEST_F(Form15Test, ClearTrailEmptiesTheFourFoldersAfterTheEngineAndThenCloses) {
   EXPECT_EQ(windows.Instance<Form15>(), nullptr);
 
   Form15& fresh = Open(form);
-  EXPECT_TRUE(fresh.get_sensitive());
+  EXPECT_TRUE(fresh.Command1.is_sensitive());
+}
+
+// Until the engine has cleared, no window of the program takes a click or
+// a key: a page loaded meanwhile could store its visit again.
+TEST_F(Form15Test, WhileTheEngineClearsTheMainWindowTakesNoInput) {
+  Form1& form = Start();
+  Form15& trail = Open(form);
+  browsing_data.answer_by_itself = false;
+  test_support::Click(trail.Command1, 10, 10);
+  ASSERT_EQ(browsing_data.calls, std::vector<std::string>{"clear"});
+  Gtk::Entry& address = *form.Combo1.get_entry();
+  const std::string typed_before = address.get_text();
+  web.calls.clear();
+  auto refresh_and_type = [&] {
+    test_support::Click(form.Command5.face(), 5, 5);
+    test_support::Click(address, 5, 5);
+    test_support::PressKey(form, GDK_KEY_End);
+    test_support::PressKey(form, GDK_KEY_x);
+  };
+  refresh_and_type();
+  EXPECT_EQ(web.calls, std::vector<std::string>{});
+  EXPECT_EQ(std::string(address.get_text()), typed_before);
+
+  browsing_data.Answer();
+  Pump();
+  ASSERT_EQ(windows.Instance<Form15>(), nullptr);
+  refresh_and_type();
+  EXPECT_EQ(web.calls, std::vector<std::string>{"Refresh"});
+  EXPECT_EQ(std::string(address.get_text()), typed_before + "x");
 }
 
 TEST_F(Form15Test, WithoutAnyOfTheFoldersTheTrailIsClearAllTheSame) {

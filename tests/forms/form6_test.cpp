@@ -34,7 +34,7 @@ TEST_F(Form6Test, TheKeywordsOpenTheRemoteInThePlaceOfEveryOtherWindow) {
     for (auto [key, name] : {std::pair{KeyOf<Form1>(), "Form1"}, {KeyOf<Form2>(), "Form2"}, {KeyOf<Form3>(), "Form3"},
                              {KeyOf<Form4>(), "Form4"}}) {
       Form* window = windows.Show(key);
-      watches.push_back(window->signal_hide().connect([&hidden, name] { hidden.push_back(name); }));
+      watches.push_back(window->signal_hide().connect([&hidden, name = name] { hidden.push_back(name); }));
     }
     web.calls.clear();
     keys.made_topmost = 0;
@@ -82,7 +82,7 @@ TEST_F(Form6Test, OffAndOnTypeTheirScriptThenThreeStepsAtTwoFourAndFiveSeconds) 
     SCOPED_TRACE(word);
     Form6& remote = OpenRemote(form);
     const std::int64_t start = clock.NowMs();
-    EXPECT_EQ(CallsOf([&] { (remote.*button).clicked(); }), Script(word));
+    EXPECT_EQ(CallsOf([&, button = button] { (remote.*button).clicked(); }), Script(word));
     EXPECT_EQ(Until(start + 1999), Calls{});
     EXPECT_EQ(Until(start + 2000), Calls{"{ENTER}"});
     EXPECT_EQ(Until(start + 3999), Calls{});
@@ -145,7 +145,7 @@ TEST_F(Form6Test, KeysThatCannotBeTypedEndTheRunAndSaySo) {
     Form6& remote = OpenRemote(form);
     keys.calls.clear();
     boxes.shown.clear();
-    keys.answer = [&](const std::string&, bool) {
+    keys.answer = [&, failing = failing](const std::string&, bool) {
       return keys.calls.size() == failing + 1 ? Status::Error("The window stopped taking keys.") : Status::Ok();
     };
     remote.Command1.clicked();
@@ -173,6 +173,41 @@ TEST_F(Form6Test, WriteMailDuringARunLeavesTheStepsRunningAndTheRemoteHidden) {
   EXPECT_FALSE(remote.get_visible());
   EXPECT_TRUE(mail.get_visible());
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The run's timed steps find the focus away from the client: on Write
+// Mail, opened in the first seconds, or on the window left in front when
+// the client has closed. The step types nothing there, the rest of the
+// run is dropped, and the user is told where the focus was.
+TEST_F(Form6Test, AStepThatFindsTheFocusAwayFromTheClientEndsTheRunAndSaysSo) {
+  struct Case {
+    const char* name;
+    const char* focus;
+    std::int64_t at;  // when the focus leaves
+    const char* step;  // the step that finds it gone
+  };
+  Form1& form = Start();
+  for (const Case c : {Case{"Write Mail opened", "Write Mail", 1000, "{ENTER}"},
+                       Case{"the client closed after its Enter", "Terminal", 3000, "^({F4})"}}) {
+    SCOPED_TRACE(c.name);
+    Form6& remote = OpenRemote(form);
+    boxes.shown.clear();
+    const std::int64_t start = clock.NowMs();
+    remote.Command1.clicked();
+    Until(start + c.at);
+    if (std::string(c.focus) == "Write Mail") WriteMail(remote);
+    keys.focus_elsewhere = c.focus;
+    keys.calls.clear();
+    EXPECT_EQ(Until(start + 60000), Calls{c.step});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string& text = boxes.shown[0].text;
+    EXPECT_NE(text.find("The instant-message switch stopped"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("\"") + c.focus + "\""), std::string::npos) << text;
+    if (Form7* mail = windows.Instance<Form7>()) CloseBox(*mail);
+    Pump();
+    windows.Instance<Form6>()->mnuFileExit.activate();
+    Pump();
+  }
 }
 
 TEST_F(Form6Test, ClosingBringsBackTheMainWindowWithAolOptionsAndDropsPendingSteps) {

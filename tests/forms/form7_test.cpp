@@ -4,6 +4,7 @@
 
 #include "core/key_string.h"
 
+#include <gtkmm/clipboard.h>
 #include <gtkmm/scrollbar.h>
 
 #include <X11/keysym.h>
@@ -14,7 +15,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 Calls Mail(const std::string& to, const std::string& subject, const std::string& message) {
-  return {kActivateClient, "{ENTER}", "X", "^(m) (wait)", to, "{TAB 2}", subject, "{TAB}", message, "^({ENTER})"};
+  return {kActivateClient, "{ENTER}", "X", "^(m) (wait)", to + "{TAB 2}" + subject + "{TAB}" + message + "^({ENTER}) (wait)"};
 }
 
 class Form7Test : public OnlineTest {
@@ -84,27 +85,51 @@ TEST_F(Form7Test, TabGoesToSubjectMessageSendAndBackAndTypesNoTab) {
   EXPECT_EQ(Texts(mail), (std::vector<std::string>{"", "", ""}));
 }
 
-TEST_F(Form7Test, EnterInAnyBoxSendsAndCtrlEnterBreaksTheLine) {
+// Every Enter a keyboard has, in every box: with Ctrl it breaks the line
+// in To and Message and does nothing in Subject, which holds one line;
+// otherwise it presses Send.
+TEST_F(Form7Test, EveryEnterSendsAndWithCtrlBreaksTheLine) {
+  struct Variant {
+    const char* name;
+    guint key;
+    Gdk::ModifierType modifiers;
+  };
+  const Gdk::ModifierType none{}, shift = Gdk::SHIFT_MASK, ctrl = Gdk::CONTROL_MASK;
+  const Variant variants[] = {
+      {"Enter", GDK_KEY_Return, none},          {"Shift+Enter", GDK_KEY_Return, shift},
+      {"keypad Enter", GDK_KEY_KP_Enter, none}, {"Shift+keypad Enter", GDK_KEY_KP_Enter, shift},
+      {"ISO Enter", GDK_KEY_ISO_Enter, none},   {"Ctrl+Enter", GDK_KEY_Return, ctrl},
+      {"Ctrl+keypad Enter", GDK_KEY_KP_Enter, ctrl}, {"Ctrl+Shift+Enter", GDK_KEY_Return, ctrl | shift},
+  };
   Form7& mail = Open();
-  for (Gtk::Widget* box : {static_cast<Gtk::Widget*>(&mail.Text1.view()), static_cast<Gtk::Widget*>(&mail.Text2),
-                           static_cast<Gtk::Widget*>(&mail.Text3.view())}) {
-    SCOPED_TRACE(box == &mail.Text2 ? "Subject" : "a multi-line box");
-    keys.calls.clear();
-    Fill(mail, "to", "subject", "message");
-    box->grab_focus();
-    PressKey(mail, GDK_KEY_Return);
-    PumpUntil([&] { return !keys.calls.empty(); });
-    EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
+  struct Box {
+    const char* name;
+    Gtk::Widget* control;
+    bool lines;
+  };
+  for (const Box box : {Box{"To", &mail.Text1.view(), true}, Box{"Subject", &mail.Text2, false},
+                        Box{"Message", &mail.Text3.view(), true}}) {
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(std::string(box.name) + ", " + v.name);
+      keys.calls.clear();
+      Fill(mail, "to", "subject", "message");
+      box.control->grab_focus();
+      if (auto* entry = dynamic_cast<Gtk::Entry*>(box.control)) entry->set_position(-1);
+      if (auto* view = dynamic_cast<Gtk::TextView*>(box.control)) view->get_buffer()->place_cursor(view->get_buffer()->end());
+      PressKey(mail, v.key, v.modifiers);
+      const bool breaks = (v.modifiers & ctrl) != none;
+      if (!breaks) {
+        PumpUntil([&] { return !keys.calls.empty(); });
+        EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
+        continue;
+      }
+      Pump();
+      EXPECT_TRUE(keys.calls.empty());
+      std::vector<std::string> texts = {"to", "subject", "message"};
+      if (box.lines) texts[box.control == &mail.Text1.view() ? 0 : 2] += "\n";
+      EXPECT_EQ(Texts(mail), texts);
+    }
   }
-  keys.calls.clear();
-  for (MultiLineBox* box : {&mail.Text1, &mail.Text3}) {
-    box->SetText("one");
-    box->view().grab_focus();
-    box->view().get_buffer()->place_cursor(box->view().get_buffer()->end());
-    PressKey(mail, GDK_KEY_Return, Gdk::CONTROL_MASK);
-    EXPECT_EQ(box->Text(), "one\n");
-  }
-  EXPECT_TRUE(keys.calls.empty());
 }
 
 TEST_F(Form7Test, SendTypesTheMailThenEmptiesTheBoxesAndStaysOpen) {
@@ -137,24 +162,25 @@ TEST_F(Form7Test, TheTextsArriveAsWritten) {
     keys.calls.clear();
     Fill(mail, text, text, text);
     mail.Command1.clicked();
-    ASSERT_EQ(keys.calls.size(), 10u);
-    std::vector<KeyAction> expected;
-    for (const char* c = text; *c;) {
-      if (*c == '\n') {
-        expected.push_back(KeyAction::Key(XK_Return));
-      } else if (*c == '\t') {
-        expected.push_back(KeyAction::Key(XK_Tab));
-      } else {
-        gunichar u = g_utf8_get_char(c);
-        expected.push_back(KeyAction::Char(u));
-      }
-      c = g_utf8_next_char(c);
+    ASSERT_EQ(keys.calls.size(), 5u);
+    std::vector<KeyAction> typed;
+    for (const char* c = text; *c; c = g_utf8_next_char(c)) {
+      typed.push_back(*c == '\n'   ? KeyAction::Key(XK_Return)
+                      : *c == '\t' ? KeyAction::Key(XK_Tab)
+                                   : KeyAction::Char(g_utf8_get_char(c)));
     }
-    for (std::size_t call : {4u, 6u, 8u}) {
-      ParsedKeyString parsed = ParseKeyString(keys.calls[call]);
-      ASSERT_FALSE(parsed.error) << keys.calls[call] << ": " << parsed.error->Message();
-      EXPECT_EQ(parsed.actions, expected) << keys.calls[call];
-    }
+    std::vector<KeyAction> expected = typed;
+    expected.insert(expected.end(), 2, KeyAction::Key(XK_Tab));
+    expected.insert(expected.end(), typed.begin(), typed.end());
+    expected.push_back(KeyAction::Key(XK_Tab));
+    expected.insert(expected.end(), typed.begin(), typed.end());
+    expected.insert(expected.end(), {KeyAction::Down(Modifier::kControl), KeyAction::Key(XK_Return),
+                                     KeyAction::Up(Modifier::kControl)});
+    const std::string& mail = keys.calls[4];
+    ASSERT_EQ(mail.substr(mail.size() - 7), " (wait)");
+    ParsedKeyString parsed = ParseKeyString(mail.substr(0, mail.size() - 7));
+    ASSERT_FALSE(parsed.error) << mail << ": " << parsed.error->Message();
+    EXPECT_EQ(parsed.actions, expected) << mail;
   }
 }
 
@@ -180,11 +206,9 @@ TEST_F(Form7Test, KeysThatAreNotTakenStopTheMailAndKeepTheTexts) {
     std::string message;  // the Message box's text
   };
   const Case cases[] = {
+      {"X is not taken", "X", 3, "message"},
       {"the client does not answer Ctrl+M", "^(m) (wait)", 4, "message"},
-      {"the To text is not taken", "to", 5, "message"},
-      {"a Tab is not taken", "{TAB}", 8, "message"},
-      {"the Message holds what no key types", "bell\a", 9, "bell\a"},
-      {"Ctrl+Enter is not taken", "^({ENTER})", 10, "message"},
+      {"the mail is not taken", "to{TAB 2}subject{TAB}message^({ENTER}) (wait)", 5, "message"},
   };
   Form7& mail = Open();
   for (const Case& c : cases) {
@@ -204,6 +228,107 @@ TEST_F(Form7Test, KeysThatAreNotTakenStopTheMailAndKeepTheTexts) {
     EXPECT_NE(boxes.shown[0].text.find("The mail was not sent"), std::string::npos) << boxes.shown[0].text;
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(mail.get_visible());
+  }
+}
+
+// A text holding a character that no key types, pasted into a box as a
+// user pastes it: Send types nothing, not even the keys that open the
+// mail, says which box holds what, and keeps every text. Once the
+// character is gone, the mail goes out.
+TEST_F(Form7Test, APastedTextThatNoKeyTypesIsRefusedBeforeTheFirstKey) {
+  struct Case {
+    const char* box;
+    std::string pasted;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Message", "Stop \u0013here", "The Message box cannot be typed: its character 6 is U+0013, a control character."},
+      {"To", "a\u0083b@example.org", "The To box cannot be typed: its character 2 is U+0083, a control character."},
+      {"Subject", "\U0001F600 \u007F", "The Subject box cannot be typed: its character 3 is U+007F, a control character."},
+  };
+  Form7& mail = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    keys.calls.clear();
+    boxes.shown.clear();
+    Fill(mail, "to", "subject", "message");
+    Gtk::Widget& box = c.box == std::string("To")        ? static_cast<Gtk::Widget&>(mail.Text1.view())
+                       : c.box == std::string("Subject") ? static_cast<Gtk::Widget&>(mail.Text2)
+                                                         : static_cast<Gtk::Widget&>(mail.Text3.view());
+    Gtk::Clipboard::get()->set_text(c.pasted);
+    box.grab_focus();
+    if (auto* entry = dynamic_cast<Gtk::Entry*>(&box)) entry->select_region(0, -1);
+    if (auto* view = dynamic_cast<Gtk::TextView*>(&box)) {
+      view->get_buffer()->select_range(view->get_buffer()->begin(), view->get_buffer()->end());
+    }
+    PressKey(mail, GDK_KEY_v, Gdk::CONTROL_MASK);
+    std::vector<std::string> texts = {"to", "subject", "message"};
+    texts[c.box == std::string("To") ? 0 : c.box == std::string("Subject") ? 1 : 2] = c.pasted;
+    PumpUntil([&] { return Texts(mail) == texts; });
+    ASSERT_EQ(Texts(mail), texts);
+
+    test_support::WaitForFrame(mail);
+    test_support::Click(mail.Command1, 10, 10);
+    PumpUntil([&] { return !boxes.shown.empty(); });
+    EXPECT_TRUE(keys.calls.empty()) << testing::PrintToString(keys.calls);
+    EXPECT_EQ(Texts(mail), texts);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The mail was not sent; its texts are kept. " + c.message);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(mail.get_visible());
+  }
+
+  // The user takes the character out with the keyboard and sends again.
+  mail.Text2.grab_focus();
+  mail.Text2.set_position(-1);
+  PressKey(mail, GDK_KEY_BackSpace);
+  PumpUntil([&] { return mail.Text2.get_text() == "\U0001F600 "; });
+  keys.calls.clear();
+  boxes.shown.clear();
+  test_support::Click(mail.Command1, 10, 10);
+  PumpUntil([&] { return keys.calls.size() == 5; });
+  EXPECT_EQ(keys.calls, Mail("to", "\U0001F600 ", "message"));
+}
+
+// The focus leaves the client while the mail is typed: during the wait
+// for Ctrl+M (a click on another window), or after some of the mail's
+// keys. Nothing more goes out, the texts stay, and the user learns how
+// far the mail got and where the focus went.
+TEST_F(Form7Test, AMailCutShortKeepsTheTextsAndSaysHowFarItGot) {
+  struct Case {
+    const char* name;
+    std::size_t client_takes;  // keys from the activation on
+    std::size_t mail_typed;
+  };
+  const std::string message(3000, 'm');
+  // "to", two Tabs, "subject", a Tab, the message, Ctrl+Enter.
+  const std::size_t mail_keys = 2 + 2 + 7 + 1 + 3000 + 1;
+  Form7& mail = Open();
+  for (const Case c : {Case{"before the mail", 3, 0}, Case{"in the message", 3 + 539, 539}}) {
+    SCOPED_TRACE(c.name);
+    keys.calls.clear();
+    boxes.shown.clear();
+    Fill(mail, "to", "subject", message);
+    keys.keys_before_focus_leaves = c.client_takes;
+    mail.Command1.clicked();
+    EXPECT_EQ(Texts(mail), (std::vector<std::string>{"to", "subject", message}));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string& text = boxes.shown[0].text;
+    EXPECT_NE(text.find("The mail was not sent; its texts are kept."), std::string::npos) << text;
+    EXPECT_NE(text.find(std::to_string(c.mail_typed) + " of its " + std::to_string(mail_keys) + " keys were typed"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"Terminal\""), std::string::npos) << text;
+    EXPECT_TRUE(mail.get_visible());
+
+    // Once the client has the focus again, the kept mail goes out whole.
+    keys.keys_before_focus_leaves = static_cast<std::size_t>(-1);
+    keys.calls.clear();
+    boxes.shown.clear();
+    mail.Command1.clicked();
+    EXPECT_EQ(keys.calls, Mail("to", "subject", message));
+    EXPECT_EQ(Texts(mail), (std::vector<std::string>{"", "", ""}));
+    EXPECT_TRUE(boxes.shown.empty());
   }
 }
 

@@ -21,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "support/user_input.h"
 #include "web/browsing_data.h"
+#include "web/stuck_page.h"
 #include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
 
@@ -81,6 +82,21 @@ class BrowserWebKitTest : public testing::Test {
                "if (n < 3) addEventListener('load', () => location.replace("
                "'/again.html?n=' + (n + 1) + '&pad=' + 'p'.repeat(61440)));"
                "</script></head><body>again</body></html>");
+    // Pages that hold the user once they have finished loading: an endless
+    // script, one alert, and alerts without end. Each tells the server
+    // (XMLHttpRequest in its waiting form) just before it holds.
+    const std::string told = "function tell(what) { var r = new XMLHttpRequest();"
+                             " r.open('GET', '/told?' + what, false); r.send(); }";
+    WriteBytes(scratch_ / "site" / "busy.html",
+               "<html><head><title>Busy</title><script>" + told + "</script></head>"
+               "<body onload=\"setTimeout(function() { tell('busy'); for (;;) {} }, 0)\"></body></html>");
+    WriteBytes(scratch_ / "site" / "alert.html",
+               "<html><head><title>Alert</title><script>" + told + "</script></head>"
+               "<body onload=\"setTimeout(function() { tell('alert'); alert('once'); }, 0)\"></body></html>");
+    WriteBytes(scratch_ / "site" / "alerts.html",
+               "<html><head><title>Alerts</title><script>" + told + "</script></head>"
+               "<body onload=\"setTimeout(function() { tell('alerts');"
+               " for (var n = 1;; ++n) alert(n); }, 0)\"></body></html>");
     server_ = new HttpServer(scratch_ / "site");
   }
 
@@ -246,6 +262,87 @@ TEST_F(BrowserWebKitTest, TabAndShiftTabOutOfThePageGoOneControlOn) {
     }
     RunUntil([] { return false; }, 300ms);
     EXPECT_EQ(test_support::FocusedControl(form), way.lands_on) << gdk_keyval_name(way.keyval);
+  }
+}
+
+// An endless script: the user's next command gets the engine to find the
+// page unresponsive, the status bar says so a few seconds on, and each way
+// out then ends that web process and goes where the user asked.
+TEST_F(BrowserWebKitTest, EndlessScriptIsLeftOnceTheStatusSaysThePageIsNotResponding) {
+  struct Way {
+    const char* name;
+    std::function<void(Form1&)> leave;
+    std::string lands_on;
+  };
+  const std::string a = server_->url("/a.html?busy");
+  const std::string home = server_->url("/a.html?home");
+  const std::string b = server_->url("/b.html?busy");
+  const Way ways[] = {
+      {"Go! with a new address", [&](Form1& form) { Go(form, b); }, b},
+      {"Back", [](Form1& form) { form.Command2.face().clicked(); }, a},
+      {"Home", [](Form1& form) { form.Command6.face().clicked(); }, home},
+      {"Stop, then Go!",
+       [&](Form1& form) {
+         form.Command4.face().clicked();
+         ASSERT_TRUE(RunUntil([&] { return form.get_title() == Caption("The page stopped"); }));
+         Go(form, b);
+       },
+       b},
+  };
+  const Status home_written = WriteLineAtomically(MapDriveC(kHomePageFile), home);
+  ASSERT_TRUE(home_written.ok()) << home_written.error();
+  long busy = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    busy = Requests("/told?busy");
+    Form1& form = Start(a);
+    Go(form, server_->url("/busy.html"));
+    ASSERT_TRUE(RunUntil([&] { return Requests("/told?busy") == busy + 1; }));
+    Go(form, b);
+    EXPECT_TRUE(RunUntil([&] { return form.StatusBar1.PanelText(1) == StuckPage::kNotResponding; }, 60s));
+
+    way.leave(form);
+    EXPECT_TRUE(RunUntil([&] { return form.WebBrowser1.LocationURL() == way.lands_on && History(form).back() == way.lands_on; }));
+    EXPECT_TRUE(boxes_.shown.empty());
+    windows_.Unload<Form1>();
+    windows_.Unload<Form4>();
+    RunUntil([] { return false; }, 200ms);
+  }
+}
+
+// Whether the page shows a script dialog: the engine draws it in the page.
+bool ShowsScriptDialog(Form1& form) {
+  bool shown = false;
+  gtk_container_forall(
+      GTK_CONTAINER(form.WebBrowser1.widget().gobj()),
+      [](GtkWidget* child, gpointer found) {
+        if (g_strcmp0(G_OBJECT_TYPE_NAME(child), "WebKitScriptDialogImpl") == 0 && gtk_widget_get_mapped(child))
+          *static_cast<bool*>(found) = true;
+      },
+      &shown);
+  return shown;
+}
+
+// Enter in the address box still clicks Go! while the page shows a script
+// dialog, which is closed; a page that opens the next one at once is ended.
+TEST_F(BrowserWebKitTest, GoLeavesAPageThatShowsAScriptDialog) {
+  const std::string b = server_->url("/b.html?dialog");
+  for (const char* page : {"alert", "alerts"}) {
+    SCOPED_TRACE(page);
+    Form1& form = Start(server_->url("/a.html?dialog"));
+    Go(form, server_->url("/" + std::string(page) + ".html"));
+    ASSERT_TRUE(RunUntil([&] { return server_->requested("/told?" + std::string(page)) && ShowsScriptDialog(form); }));
+    test_support::Pump();
+
+    form.Combo1.get_entry()->set_text(b);
+    form.Combo1.get_entry()->grab_focus();
+    test_support::PressKey(*form.Combo1.get_entry(), GDK_KEY_Return);
+    EXPECT_TRUE(RunUntil([&] { return form.WebBrowser1.LocationURL() == b && form.get_title() == Caption("Page B"); }));
+    EXPECT_EQ(History(form).back(), b);
+    EXPECT_FALSE(ShowsScriptDialog(form));
+    windows_.Unload<Form1>();
+    windows_.Unload<Form4>();
+    RunUntil([] { return false; }, 200ms);
   }
 }
 

@@ -8,6 +8,9 @@
 // under a window manager.
 #include "core/drive_c.h"
 #include "core/key_string.h"
+#include "fakes/fake_message_boxes.h"
+#include "support/user_input.h"
+#include "tools/form13.h"
 #include "x11/x11_keystrokes.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +251,7 @@ TEST_F(KeysTest, ALongMixedTextArrivesExactlyAndTheKeymapIsPutBack) {
   std::vector<KeySym> keymap = CoreKeymap(x_);
   std::string text = MixedText(2001);
 
-  Send(EscapeKeyString(text), true);
+  Send(EscapeKeyString(text).keys, true);
 
   EXPECT_EQ(Text(probe.Keys()), OneLineBreakEach(text));
   EXPECT_EQ(KeysDown(x_), "");
@@ -391,7 +394,7 @@ struct Mail {
   std::string message = "Hallo Ü!\r\nZeile 2: ç ñ ½ ß ø «»";
 
   std::vector<std::string> Calls() const {
-    return {EscapeKeyString(to), "{TAB 2}", EscapeKeyString(subject), "{TAB}", EscapeKeyString(message)};
+    return {EscapeKeyString(to).keys, "{TAB 2}", EscapeKeyString(subject).keys, "{TAB}", EscapeKeyString(message).keys};
   }
   std::string OneCall() const {
     std::string keys;
@@ -490,7 +493,7 @@ TEST_P(GroupsTest, TextOfEveryGroupArrivesWithTheSecondGroupLocked) {
     std::string title = std::string(NameOf(program)) + " on " + layouts;
     Probe probe(title, program);
     ASSERT_NO_FATAL_FAILURE(Activate(probe, title));
-    Send(EscapeKeyString(text));
+    Send(EscapeKeyString(text).keys);
 
     EXPECT_EQ(probe.TextOnceArrived(text), text) << title;
     EXPECT_EQ(LockedGroup(x_), 1) << title;
@@ -563,6 +566,68 @@ TEST_F(StartProgramTest, ADriveLetterPathGoesThroughTheDriveFolder) {
   auto status = keys_.StartProgram("C:\\Program Files\\Tool\\run me.sh");
   ASSERT_TRUE(status.ok()) << status.error();
   EXPECT_TRUE(test_support::RunUntil([&] { return fs::exists(marker); }));
+}
+
+// PATH and the folder the program was started in, as a case sets them,
+// put back at the end.
+class StartedIn {
+ public:
+  StartedIn(const fs::path& folder, const std::string& path)
+      : old_folder_(fs::current_path()), old_path_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    fs::current_path(folder);
+    setenv("PATH", path.c_str(), 1);
+  }
+  ~StartedIn() {
+    fs::current_path(old_folder_);
+    setenv("PATH", old_path_.c_str(), 1);
+  }
+  StartedIn(const StartedIn&) = delete;
+  StartedIn& operator=(const StartedIn&) = delete;
+
+ private:
+  fs::path old_folder_;
+  std::string old_path_;
+};
+
+TEST_F(StartProgramTest, OpenRunsABareNameFromPathAndRefusesWhatDeleteRefuses) {
+  const fs::path start = dir_ / "start", bin = dir_ / "bin";
+  const fs::path ran_in_start = dir_ / "ran in the start folder", ran_from_path = dir_ / "ran from PATH";
+  WriteFile(start / "runme", MarkerScript(ran_in_start), fs::perms::owner_all);
+  WriteFile(start / "sub" / "runme", MarkerScript(ran_in_start), fs::perms::owner_all);
+  WriteFile(bin / "runme", MarkerScript(ran_from_path), fs::perms::owner_all);
+  // The empty entry and "." name the start folder, as a shell reads them;
+  // the system's folders follow for what the script itself runs.
+  StartedIn started_in(start, ":.:" + bin.string() + ":/usr/bin:/bin");
+
+  FakeMessageBoxes boxes;
+  Form13 utilities({boxes, keys_});
+  utilities.show();
+  auto type_and_press = [&](Gtk::Button& reset, Gtk::Entry& box, const std::string& typed, Gtk::Button& button) {
+    test_support::Click(reset, 10, 10);
+    for (char c : typed) test_support::PressKey(box, gdk_unicode_to_keyval(static_cast<guint32>(c)));
+    boxes.shown.clear();
+    test_support::Click(button, 10, 10);
+    return boxes.shown.size() == 1 ? boxes.shown[0].text : "";
+  };
+  for (const char* refused : {"sub/runme", "./runme", "start\\runme", "D:\\prog"}) {
+    SCOPED_TRACE(refused);
+    utilities.MultiPage1.set_current_page(0);
+    const std::string delete_says =
+        type_and_press(utilities.CommandButton2, utilities.TextBox1, refused, utilities.CommandButton1);
+    utilities.MultiPage1.set_current_page(1);
+    const std::string open_says =
+        type_and_press(utilities.CommandButton4, utilities.TextBox2, refused, utilities.CommandButton3);
+    EXPECT_FALSE(open_says.empty());
+    EXPECT_EQ(open_says, delete_says);
+  }
+  EXPECT_TRUE(fs::exists(start / "runme"));
+
+  EXPECT_EQ(type_and_press(utilities.CommandButton4, utilities.TextBox2, "runme", utilities.CommandButton3), "");
+  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_TRUE(test_support::RunUntil([&] { return fs::exists(ran_from_path); }));
+  EXPECT_EQ(test_support::ReadBytes(ran_from_path), (bin / "runme").string() + " clean\n");
+  test_support::RunUntil([] { return false; }, 200ms);
+  EXPECT_FALSE(fs::exists(ran_in_start));
 }
 
 TEST_F(StartProgramTest, WhatIsNotAProgramIsAnErrorAndNothingRuns) {

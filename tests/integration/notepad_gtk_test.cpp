@@ -8,12 +8,14 @@
 #include "support/print_watch.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
+#include "support/user_input.h"
 #include "tools/form14.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <gtkmm/main.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +223,78 @@ TEST_F(NotepadGtkTest, TheSaveDialogWritesTheNamedFileAndCancelWritesNothing) {
   }
   EXPECT_EQ(ReadBytes(files_ / "saved.txt"), "saved text\r\n");
   EXPECT_EQ(notepad_->get_title(), "Notepad - saved.txt");
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// Open a file, edit it, Save, type its name and press Enter: the file
+// opened is the one written, not a new one in the folder the program
+// started in; the next Open starts in that folder too.
+TEST_F(NotepadGtkTest, SaveAfterOpenStartsOnTheOpenedFileAndTheNextOpenInItsFolder) {
+  const fs::path start = files_ / "start";
+  fs::create_directories(start);
+  const fs::path letter = files_.Write("letters/letter.txt", "Dear reader\r\n");
+  char* started_in = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(start.c_str()), 0);
+  {
+    DialogWatcher open(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkWidget* dialog) {
+      gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), letter.c_str());
+      gchar* picked = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+      const bool ready = picked && letter == picked;
+      g_free(picked);
+      if (ready) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+      return ready;
+    });
+    notepad_->mnuFileOpen.activate();
+  }
+  ASSERT_EQ(notepad_->get_title(), "Notepad - letter.txt");
+  notepad_->Text1.view().grab_focus();
+  test_support::PressKey(*notepad_, GDK_KEY_End, Gdk::CONTROL_MASK);
+  test_support::PressKey(*notepad_, GDK_KEY_exclam);
+
+  std::string offered_name;
+  {
+    DialogWatcher save(GTK_TYPE_FILE_CHOOSER_DIALOG, [&](GtkWidget* dialog) {
+      GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+      if (offered_name.empty()) {
+        gchar* name = gtk_file_chooser_get_current_name(chooser);
+        offered_name = name ? name : "(none)";
+        g_free(name);
+        gtk_file_chooser_set_current_name(chooser, "letter.txt");
+      }
+      gchar* picked = gtk_file_chooser_get_filename(chooser);
+      const bool ready = picked && fs::path(picked).filename() == "letter.txt";
+      g_free(picked);
+      if (ready) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+      return ready;
+    });
+    // The chooser asks before it replaces the file: the user says yes.
+    DialogWatcher replace(GTK_TYPE_MESSAGE_DIALOG, [](GtkWidget* dialog) {
+      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+      return true;
+    });
+    notepad_->mnuFileSave.activate();
+  }
+  EXPECT_EQ(offered_name, "letter.txt");
+  EXPECT_EQ(ReadBytes(letter), "Dear reader!\r\n");
+  EXPECT_FALSE(fs::exists(start / "letter.txt"));
+
+  std::string open_folder;
+  {
+    // The chooser takes a folder in after it is shown; one that shows none
+    // (its recent files) is given a while before the answer.
+    DialogWatcher open(GTK_TYPE_FILE_CHOOSER_DIALOG, [&, looks = 0](GtkWidget* dialog) mutable {
+      gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+      open_folder = folder ? folder : "(none)";
+      g_free(folder);
+      if (!folder && ++looks < 100) return false;
+      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+      return true;
+    });
+    notepad_->mnuFileOpen.activate();
+  }
+  EXPECT_EQ(open_folder, letter.parent_path().string());
+  EXPECT_EQ(::chdir(started_in), 0);
+  std::free(started_in);
   EXPECT_TRUE(boxes_.shown.empty());
 }
 

@@ -1,7 +1,8 @@
 // The trail cleaner with the real web engine, against pages served from
 // 127.0.0.1: the cookies a page set are no longer sent once the trail is
 // clear, neither in the running program nor after a restart, and cookies
-// set afterwards are kept on disk again.
+// set afterwards are kept on disk again; what a page kept of its visits in
+// its storage is gone, so it counts from 1 again.
 #include "app/program_windows.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
@@ -17,18 +18,22 @@
 #include "support/http_server.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
+#include "support/user_input.h"
 #include "tools/form15.h"
 #include "web/browsing_data.h"
 #include "web/webkit_context.h"
 #include "web/webkit_view.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/main.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace veloxa {
 namespace {
@@ -53,15 +58,53 @@ std::string SetsCookie(const std::string& cookie) {
          "; max-age=3600; path=/';</script></head><body>set</body></html>";
 }
 
-// True when some file under `folder` holds `text`.
-bool AnyFileHolds(const fs::path& folder, const std::string& text) {
+// Counts its visits in each storage a site keeps, under the key
+// kVisitsKey, and shows the counts as its title once all are stored.
+constexpr const char* kVisitsKey = "visits-4b7e";
+constexpr const char* kCountsVisits = R"(<html><head><script>
+const key = 'visits-4b7e';
+function next(storage) {
+  const n = Number(storage.getItem(key) || 0) + 1;
+  storage.setItem(key, n);
+  return n;
+}
+const local = next(localStorage), session = next(sessionStorage);
+const opening = indexedDB.open('trail', 1);
+opening.onupgradeneeded = () => opening.result.createObjectStore('counts');
+opening.onsuccess = () => {
+  const store = opening.result.transaction('counts', 'readwrite').objectStore('counts');
+  store.get(key).onsuccess = (got) => {
+    const indexed = (got.target.result || 0) + 1;
+    store.put(indexed, key);
+    store.transaction.oncomplete = () => {
+      document.title = `visits: local ${local}, session ${session}, indexeddb ${indexed}`;
+    };
+  };
+};
+</script></head><body>counting</body></html>)";
+
+std::string Visits(int n) {
+  const std::string count = std::to_string(n);
+  return "visits: local " + count + ", session " + count + ", indexeddb " + count;
+}
+
+// The files under `folder` that hold `text`, in UTF-8 or in UTF-16, as the
+// engine's databases keep it.
+std::vector<fs::path> FilesHolding(const fs::path& folder, const std::string& text) {
+  std::string utf16;
+  for (char c : text) utf16 += {c, '\0'};
+  std::vector<fs::path> files;
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
-    if (it->is_regular_file(error) && ReadBytes(it->path()).find(text) != std::string::npos) return true;
+    if (!it->is_regular_file(error)) continue;
+    const std::string bytes = ReadBytes(it->path());
+    if (bytes.find(text) != std::string::npos || bytes.find(utf16) != std::string::npos) files.push_back(it->path());
   }
-  return false;
+  return files;
 }
+
+bool AnyFileHolds(const fs::path& folder, const std::string& text) { return !FilesHolding(folder, text).empty(); }
 
 class TrailWebKitTest : public testing::Test {
  protected:
@@ -70,6 +113,7 @@ class TrailWebKitTest : public testing::Test {
     const fs::path site = scratch_dir_->path() / "site";
     WriteBytes(site / "before.html", SetsCookie("before=yes"));
     WriteBytes(site / "after.html", SetsCookie("after=yes"));
+    WriteBytes(site / "counts.html", kCountsVisits);
     WriteBytes(site / "cached.html", std::string("<html><head><title>cached</title></head><body>") + kMarker +
                                          "</body></html>");
     server_ = new HttpServer(site);
@@ -103,6 +147,28 @@ class TrailWebKitTest : public testing::Test {
   static std::string TitleOf(Form1& form, const std::string& address) {
     RunUntil([&] { return form.WebBrowser1.LocationURL() == address && form.WebBrowser1.LocationName() != address; });
     return form.WebBrowser1.LocationName();
+  }
+
+  // The visits the page counted as it shows them, once it shows other ones
+  // than `before`.
+  static std::string VisitsShown(Form1& form, const std::string& before) {
+    RunUntil([&] {
+      const std::string title = form.WebBrowser1.LocationName();
+      return title != before && title.starts_with("visits: ");
+    });
+    return form.WebBrowser1.LocationName();
+  }
+
+  // Clicks Refresh.
+  static void Reload(Form1& form) { test_support::Click(form.Command5.face(), 5, 5); }
+
+  // Types into the address box as the user does, and presses Enter for Go!.
+  static void TypeAddress(Form1& form, const std::string& text) {
+    Gtk::Entry& entry = *form.Combo1.get_entry();
+    test_support::Click(entry, 5, 5);
+    test_support::PressKey(form, GDK_KEY_a, Gdk::CONTROL_MASK);
+    for (char c : text) test_support::PressKey(form, gdk_unicode_to_keyval(static_cast<guint32>(c)));
+    test_support::PressKey(form, GDK_KEY_Return);
   }
 
   // The cookies the next request carries, as the server saw them.
@@ -180,6 +246,38 @@ TEST_F(TrailWebKitTest, DISABLED_SecondRun) {
   const char* ask = std::getenv(kAskEnv);
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(TitleOf(Start(ask), ask), std::getenv(kExpectEnv));
+}
+
+// The page reloaded in the same view right after the message counts from 1
+// again: its local storage, its session storage and its database are gone,
+// and the folders that held them are empty or gone.
+TEST_F(TrailWebKitTest, ClearTrailForgetsWhatPagesStoredOfTheirVisits) {
+  const fs::path data = MapDriveC("C:\\Windows\\Temporary Internet Files") / "Site Data";
+  Form1& form = Start(server_->url("/counts.html"));
+  std::string shown = VisitsShown(form, "");
+  ASSERT_EQ(shown, Visits(1));
+  Reload(form);
+  shown = VisitsShown(form, shown);
+  ASSERT_EQ(shown, Visits(2));
+  // The engine writes its storage to disk in its own time.
+  std::vector<fs::path> stored;
+  ASSERT_TRUE(RunUntil([&] { return (stored = FilesHolding(data, kVisitsKey)).size() >= 2; }));
+
+  TypeAddress(form, "trail");
+  Form15* trail = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (trail = windows_.Instance<Form15>()) && trail->get_mapped(); }));
+  test_support::Click(trail->Command1, 10, 10);
+  ASSERT_TRUE(RunUntil([&] { return windows_.Instance<Form15>() == nullptr; }));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, "Your trail is clear.");
+  EXPECT_EQ(FilesHolding(data, kVisitsKey), std::vector<fs::path>{});
+  for (const fs::path& file : stored) {
+    const fs::path folder = file.parent_path();
+    EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder)) << folder;
+  }
+
+  Reload(form);
+  EXPECT_EQ(VisitsShown(form, shown), Visits(1));
 }
 
 }  // namespace

@@ -51,6 +51,17 @@ void PressKey(Gtk::Widget& in_window, guint keyval, Gdk::ModifierType modifiers)
   Pump();
 }
 
+void PressKeys(Gtk::Widget& in_window, const std::vector<Key>& keys) {
+  GdkWindow* window = WindowOf(in_window);
+  if (!window) return;
+  for (const Key& key : keys) {
+    const auto state = static_cast<GdkModifierType>(key.modifiers);
+    QueueKey(window, GDK_KEY_PRESS, key.keyval, state);
+    QueueKey(window, GDK_KEY_RELEASE, key.keyval, state);
+  }
+  Pump();
+}
+
 void Click(Gtk::Widget& widget, int x, int y) {
   GdkWindow* window = WindowOf(widget);
   if (!window) return;

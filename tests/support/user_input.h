@@ -4,11 +4,22 @@
 // handler a test expects to run.
 #include <gtkmm/widget.h>
 
+#include <vector>
+
 namespace veloxa::test_support {
 
 // Presses and releases the key in the window that holds `in_window`; the
 // window's focused control gets it, as it would from the keyboard.
 void PressKey(Gtk::Widget& in_window, guint keyval, Gdk::ModifierType modifiers = Gdk::ModifierType(0));
+
+// Presses and releases the keys one after another, all of them waiting
+// before GTK handles the first, as keys typed faster than the window takes
+// them arrive.
+struct Key {
+  guint keyval;
+  Gdk::ModifierType modifiers = Gdk::ModifierType(0);
+};
+void PressKeys(Gtk::Widget& in_window, const std::vector<Key>& keys);
 
 // Moves the pointer to (x, y) of `widget`'s allocation and clicks the
 // primary button there.

@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace veloxa {
 namespace {
@@ -36,6 +37,12 @@ Names Entries(const fs::path& folder) {
 
 bool Contains(const Status& status, const std::string& text) {
   return status.error().find(text) != std::string::npos;
+}
+
+// A delete whose note of files left on purpose the case does not need.
+Status Delete(const std::string& path) {
+  std::string left;
+  return DeleteMatchingFiles(path, left);
 }
 
 // What `action` returns when a user without root's rights runs it: this
@@ -89,7 +96,7 @@ class FileServicesTest : public testing::Test {
 };
 
 TEST_F(FileServicesTest, WildcardsInTheLastPartMatchNamesAsTheyAre) {
-  const Names files = {"a.txt", "b.TXT", "abc", "aXc", "a.b.c", ".hidden", "no dot", "x y.txt",
+  const Names files = {"a.txt", "b.TXT", "abc", "aXc", "a.b.c", "no dot", "x y.txt",
                        "report1.txt", "report?.txt", "\xC3\xA9.txt", " "};
   struct Case {
     const char* pattern;
@@ -104,7 +111,6 @@ TEST_F(FileServicesTest, WildcardsInTheLastPartMatchNamesAsTheyAre) {
       {"report?.txt", {"report1.txt", "report?.txt"}},
       {"abc.*", {"abc"}},
       {"a.*", {"a.txt", "a.b.c"}},
-      {".*", {".hidden"}},
       {"*dot", {"no dot"}},
       {"x y.txt", {"x y.txt"}},
       {" ", {" "}},
@@ -117,13 +123,73 @@ TEST_F(FileServicesTest, WildcardsInTheLastPartMatchNamesAsTheyAre) {
     fs::create_directories(folder / "sub.txt");
     WriteBytes(folder / "sub.txt" / "inner.txt", "kept");
 
-    const Status status = DeleteMatchingFiles((folder / c.pattern).string());
+    const Status status = Delete((folder / c.pattern).string());
     EXPECT_TRUE(status.ok()) << status.error();
     Names left = files;
     for (const std::string& name : c.deleted) left.erase(name);
     left.insert("sub.txt");
     EXPECT_EQ(Entries(folder), left);
     EXPECT_EQ(ReadBytes(folder / "sub.txt" / "inner.txt"), "kept");
+  }
+}
+
+TEST_F(FileServicesTest, APatternLeavesHiddenAndReadOnlyFilesAndSaysWhich) {
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  struct Case {
+    const char* pattern;
+    Names files;
+    Names read_only;
+    Names deleted;
+    // What the note of files left, or the error, says; nothing at all when
+    // empty.
+    std::vector<std::string> says;
+    bool ok;
+  } cases[] = {
+      {"*.*",
+       {".bashrc", ".profile", ".gitconfig", "notes.txt", "locked.txt"},
+       {"locked.txt"},
+       {"notes.txt"},
+       {"3 hidden files were left, as a pattern does not delete hidden files: \".bashrc\", \".gitconfig\", "
+        "\".profile\".",
+        "1 read-only file was left, as read-only files are not deleted: \"locked.txt\"."},
+       true},
+      {"*.txt", {"a.txt", "b.txt", "locked.txt"}, {"locked.txt"}, {"a.txt", "b.txt"}, {"\"locked.txt\""}, true},
+      {"*", {"a", "b"}, {}, {"a", "b"}, {}, true},
+      {".*", {".bashrc", "a.txt"}, {}, {}, {"No file was deleted in", "1 hidden file was left", "\".bashrc\""}, false},
+      {"locked*", {"locked1", "locked2", "other"}, {"locked1", "locked2"}, {},
+       {"No file was deleted in", "2 read-only files were left", "\"locked1\", \"locked2\""}, false},
+      {".bashrc", {".bashrc", ".profile"}, {}, {".bashrc"}, {}, true},
+      {"locked.txt", {"locked.txt"}, {"locked.txt"}, {}, {"/locked.txt\" is read-only, so it was not deleted."},
+       false},
+      {"*.log",
+       {".01.log", ".02.log", ".03.log", ".04.log", ".05.log", ".06.log", ".07.log", ".08.log", ".09.log", ".10.log",
+        ".11.log", ".12.log", "kept"},
+       {},
+       {},
+       {"12 hidden files were left", "\".09.log\", \".10.log\" and 2 more."},
+       false},
+  };
+  int folder_number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const fs::path folder = Folder("spared" + std::to_string(++folder_number), c.files);
+    // Hidden folders are no files: never deleted, nor named.
+    fs::create_directories(folder / ".cache.txt");
+    for (const std::string& name : c.read_only) fs::permissions(folder / name, read_only);
+
+    std::string left;
+    const Status status = DeleteMatchingFiles((folder / c.pattern).string(), left);
+    EXPECT_EQ(status.ok(), c.ok) << status.error();
+    const std::string& said = c.ok ? left : status.error();
+    for (const std::string& text : c.says) EXPECT_NE(said.find(text), std::string::npos) << said;
+    if (c.says.empty()) {
+      EXPECT_EQ(said, "");
+    }
+    EXPECT_EQ(said.find(".cache.txt"), std::string::npos) << said;
+    Names kept = c.files;
+    for (const std::string& name : c.deleted) kept.erase(name);
+    kept.insert(".cache.txt");
+    EXPECT_EQ(Entries(folder), kept);
   }
 }
 
@@ -134,8 +200,10 @@ TEST_F(FileServicesTest, LinksAreRemovedAndWhatTheyPointAtStays) {
   const fs::path folder = Folder("links", {"plain.txt"});
   fs::create_symlink(outside / "target.txt", folder / "file-link.txt");
   fs::create_directory_symlink(outside / "folder", folder / "folder-link");
+  // The link is no read-only file, whatever its target is.
+  fs::permissions(outside / "target.txt", fs::perms::owner_read);
 
-  ASSERT_TRUE(DeleteMatchingFiles((folder / "*").string()).ok());
+  ASSERT_TRUE(Delete((folder / "*").string()).ok());
   EXPECT_EQ(Entries(folder), Names{});
   EXPECT_EQ(ReadBytes(outside / "target.txt"), "target.txt");
   EXPECT_EQ(ReadBytes(outside / "folder" / "inside.txt"), "kept");
@@ -158,7 +226,7 @@ TEST_F(FileServicesTest, FailuresSayWhatFailedAndDeleteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
-    const Status status = DeleteMatchingFiles(c.path.string());
+    const Status status = Delete(c.path.string());
     EXPECT_FALSE(status.ok());
     EXPECT_TRUE(Contains(status, c.says)) << status.error();
   }
@@ -180,7 +248,7 @@ TEST_F(FileServicesTest, PathsThatNameNoFolderOfThisComputerAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const Status deleted = DeleteMatchingFiles(c.path);
+    const Status deleted = Delete(c.path);
     EXPECT_TRUE(Contains(deleted, c.says)) << deleted.error();
     EXPECT_TRUE(Contains(CopyFileTo("/etc/hostname", c.path), c.says));
     EXPECT_TRUE(Contains(MoveFileTo(c.path, (folder / "moved").string()), c.says));
@@ -197,7 +265,7 @@ TEST_F(FileServicesTest, DriveCPathsActOnTheDriveFolder) {
   WriteBytes(temp / "sub" / "b.txt", "b");
   ASSERT_TRUE(CopyFileTo("C:\\Temp\\a.txt", "c:/Temp/copy.txt").ok());
   EXPECT_EQ(ReadBytes(temp / "copy.txt"), "a");
-  ASSERT_TRUE(DeleteMatchingFiles("C:\\Temp\\*.*").ok());
+  ASSERT_TRUE(Delete("C:\\Temp\\*.*").ok());
   EXPECT_EQ(Entries(temp), Names{"sub"});
   fs::remove_all(DriveCRoot());
 }
@@ -210,6 +278,11 @@ TEST_F(FileServicesTest, OnDriveCAFolderThatIsALinkIsNotFollowed) {
   fs::create_directory_symlink(outside, DriveCRoot() / "Temp");
   fs::create_directory_symlink(outside, DriveCRoot() / "Windows" / "Cookies");
   WriteBytes(DriveCRoot() / "Windows" / "Temp" / "gone.txt", "x");
+  // The trail cleaner's folders hold the trail, hidden and read-only files
+  // too.
+  WriteBytes(DriveCRoot() / "Windows" / "Temp" / ".lock", "x");
+  WriteBytes(DriveCRoot() / "Windows" / "Temp" / "index.dat", "x");
+  fs::permissions(DriveCRoot() / "Windows" / "Temp" / "index.dat", fs::perms::owner_read);
 
   for (const char* trail : {"C:\\Temp\\*.*", "C:\\Windows\\Cookies\\*.*"}) {
     SCOPED_TRACE(trail);
@@ -219,8 +292,42 @@ TEST_F(FileServicesTest, OnDriveCAFolderThatIsALinkIsNotFollowed) {
   EXPECT_EQ(Entries(outside), Names{"keep.txt"});
   EXPECT_TRUE(DeleteMatchingFilesOnDriveC("C:\\Windows\\Temp\\*.*").ok());
   EXPECT_EQ(Entries(DriveCRoot() / "Windows" / "Temp"), Names{});
-  // A path the user types is followed, as any program follows it.
-  EXPECT_TRUE(DeleteMatchingFiles("C:\\Temp\\*.*").ok());
+  fs::remove_all(DriveCRoot());
+}
+
+TEST_F(FileServicesTest, APathTheUserTypesOnDriveCDoesNotLeaveItByALinkedFolder) {
+  if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "run through tests/isolated.sh, which sets XDG_DATA_HOME";
+  const fs::path outside = Folder("outside", {"keep.txt"});
+  fs::remove_all(DriveCRoot());
+  fs::create_directories(DriveCRoot() / "Windows");
+  fs::create_directory_symlink(outside, DriveCRoot() / "Temp");
+  fs::create_directory_symlink(outside, DriveCRoot() / "Windows" / "Linked");
+  WriteBytes(DriveCRoot() / "Windows" / "plain.txt", "plain");
+  const std::string temp_link = "\"C:\\Temp\" is a symbolic link to \"" + outside.string() + "\"";
+  const std::string deeper_link = "\"C:\\Windows\\Linked\" is a symbolic link";
+  struct Case {
+    const char* name;
+    std::function<Status()> act;
+    std::string says;
+  } cases[] = {
+      {"delete by pattern", [] { return Delete("C:\\Temp\\*.*"); }, temp_link},
+      {"delete one file", [] { return Delete("c:/Temp/keep.txt"); }, temp_link},
+      {"delete, deeper", [] { return Delete("C:\\Windows\\Linked\\*.*"); }, deeper_link},
+      {"delete, through ..", [] { return Delete("C:\\Windows\\..\\Temp\\*.txt"); }, temp_link},
+      {"copy from", [&] { return CopyFileTo("C:\\Temp\\keep.txt", (dir / "copied.txt").string()); }, temp_link},
+      {"copy to", [] { return CopyFileTo("C:\\Windows\\plain.txt", "C:\\Temp\\keep.txt"); }, temp_link},
+      {"move from", [] { return MoveFileTo("C:\\Temp\\keep.txt", "C:\\Windows\\moved.txt"); }, temp_link},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Status status = c.act();
+    EXPECT_TRUE(Contains(status, c.says)) << status.error();
+  }
+  EXPECT_EQ(Entries(outside), Names{"keep.txt"});
+  EXPECT_EQ(ReadBytes(outside / "keep.txt"), "keep.txt");
+  EXPECT_EQ(Entries(DriveCRoot() / "Windows"), (Names{"Linked", "plain.txt"}));
+  // The same folder named by its own path is the user's to empty.
+  EXPECT_TRUE(Delete((outside / "*.*").string()).ok());
   EXPECT_EQ(Entries(outside), Names{});
   fs::remove_all(DriveCRoot());
 }
@@ -229,7 +336,7 @@ TEST_F(FileServicesTest, AReadOnlyFolderKeepsItsFilesAndTheErrorNamesTheFirst) {
   const fs::path folder = Folder("read-only", {"a.txt", "b.txt", "c.txt"});
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const std::optional<Status> status = AsUnprivilegedUser([&] { return DeleteMatchingFiles((folder / "*.txt").string()); });
+  const std::optional<Status> status = AsUnprivilegedUser([&] { return Delete((folder / "*.txt").string()); });
   fs::permissions(folder, fs::perms::owner_all);
   if (!status) GTEST_SKIP() << "runs as root and there is no user \"nobody\" to drop to";
   EXPECT_TRUE(Contains(*status, "Cannot delete \"" + folder.string() + "/")) << status->error();
@@ -247,7 +354,7 @@ TEST_F(FileServicesTest, AFileThatCannotBeDeletedDoesNotStopTheOthers) {
   const std::optional<Status> status = AsUnprivilegedUser([&] {
     WriteBytes(folder / "mine1.txt", "1");
     WriteBytes(folder / "mine2.txt", "2");
-    return DeleteMatchingFiles((folder / "*.*").string());
+    return Delete((folder / "*.*").string());
   });
   if (!status) GTEST_SKIP() << "there is no user \"nobody\" to drop to";
   EXPECT_TRUE(Contains(*status, "Cannot delete \"" + (folder / "root.txt").string() + "\"")) << status->error();

@@ -1,9 +1,12 @@
 #include "core/key_string.h"
 
 #include <X11/keysym.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
+#include <string>
 
 namespace veloxa {
 
@@ -171,17 +174,114 @@ TEST(KeyStringError, MessageNamesPositionExpectationAndFinding) {
             "Key string: expected \"}\" at character 5, at the end.");
 }
 
-TEST(EscapeKeyString, TypesEveryCharacterLiterally) {
-  const char* text = "1+1=2 ^_^ 50% ~/(a) {b} [c] é€Ü\r\nnext\tcol";
-  ParsedKeyString parsed = ParseKeyString(EscapeKeyString(text));
-  ASSERT_FALSE(parsed.error) << parsed.error->Message();
-  std::vector<A> expected = Chars(U"1+1=2 ^_^ 50% ~/(a) {b} [c] é€Ü");
-  expected.push_back(kEnter);
-  for (A a : Chars(U"next")) expected.push_back(a);
-  expected.push_back(kTab);
-  for (A a : Chars(U"col")) expected.push_back(a);
-  EXPECT_EQ(parsed.actions, expected);
+std::string Utf8(char32_t c) {
+  char bytes[6];
+  return std::string(bytes, static_cast<std::size_t>(g_unichar_to_utf8(static_cast<gunichar>(c), bytes)));
 }
+
+// What the escape accepts parses back to exactly the text's characters.
+struct EscapeCase {
+  std::string text;
+  std::vector<A> typed;
+};
+
+class EscapeKeyStringTypes : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeKeyStringTypes, ExactlyTheTextsCharacters) {
+  const EscapedKeyString escaped = EscapeKeyString(GetParam().text);
+  ASSERT_FALSE(escaped.untypable) << escaped.untypable->description;
+  const ParsedKeyString parsed = ParseKeyString(escaped.keys);
+  ASSERT_FALSE(parsed.error) << escaped.keys << ": " << parsed.error->Message();
+  EXPECT_EQ(parsed.actions, GetParam().typed) << escaped.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EscapeKeyStringTypes,
+    testing::Values(
+        EscapeCase{"", {}},
+        EscapeCase{"+^%~(){}[]", Chars(U"+^%~(){}[]")},
+        EscapeCase{"1+1=2 ^_^ 50% ~/(a) {b} [c]", Chars(U"1+1=2 ^_^ 50% ~/(a) {b} [c]")},
+        // Texts that read as key strings.
+        EscapeCase{"{ENTER}{TAB 2}^(m)%{F4}~", Chars(U"{ENTER}{TAB 2}^(m)%{F4}~")},
+        EscapeCase{"{} 2}{x 3}{{}}{ }", Chars(U"{} 2}{x 3}{{}}{ }")},
+        EscapeCase{"}}]])){{((", Chars(U"}}]])){{((")},
+        EscapeCase{"^", Chars(U"^")},
+        EscapeCase{"x+", Chars(U"x+")},
+        EscapeCase{"%(", Chars(U"%(")},
+        // Line breaks are one Enter each, CR LF included; a tab is Tab.
+        EscapeCase{"a\tb\r\nc\rd\ne", {A::Char('a'), kTab, A::Char('b'), kEnter, A::Char('c'), kEnter, A::Char('d'),
+                                       kEnter, A::Char('e')}},
+        EscapeCase{"\n\r\r\n\t{\t}", {kEnter, kEnter, kEnter, kTab, A::Char('{'), kTab, A::Char('}')}},
+        // Beyond the basic plane, in and out of braces, and the characters
+        // beside the controls.
+        EscapeCase{"\U0001F600 \U0001D11E {\U0001F600} \U0010FFFF", Chars(U"\U0001F600 \U0001D11E {\U0001F600} \U0010FFFF")},
+        EscapeCase{" ~\u00A0\u00FF\uFEFF\uFFFD", Chars(U" ~\u00A0\u00FF\uFEFF\uFFFD")},
+        EscapeCase{"Grüße € Ü 漢", Chars(U"Grüße € Ü 漢")}));
+
+// Every code point between two other characters: a control character other
+// than tab, CR and LF is refused and named; any other is typed as itself.
+TEST(EscapeKeyString, EveryCodePointIsTypedOrRefusedByName) {
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // UTF-8 has no sequence for these
+    const EscapedKeyString escaped = EscapeKeyString("é" + Utf8(c) + "+");
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (control && c != '\t' && c != '\r' && c != '\n') {
+      char name[40];
+      std::snprintf(name, sizeof name, "U+%04X, a control character", static_cast<unsigned>(c));
+      ASSERT_TRUE(escaped.untypable) << name;
+      EXPECT_EQ(escaped.keys, "") << name;
+      EXPECT_EQ(escaped.untypable->position, 2u) << name;
+      EXPECT_EQ(escaped.untypable->description, name);
+      continue;
+    }
+    ASSERT_FALSE(escaped.untypable) << std::hex << static_cast<unsigned>(c) << ": " << escaped.untypable->description;
+    const ParsedKeyString parsed = ParseKeyString(escaped.keys);
+    ASSERT_FALSE(parsed.error) << std::hex << static_cast<unsigned>(c) << ": " << parsed.error->Message();
+    const A typed = c == '\t' ? kTab : c == '\r' || c == '\n' ? kEnter : A::Char(c);
+    ASSERT_EQ(parsed.actions, (std::vector<A>{A::Char(U'é'), typed, A::Char('+')})) << std::hex << static_cast<unsigned>(c);
+  }
+}
+
+// A text that cannot be typed gives no keys and names its first character
+// that cannot, counting characters, not bytes.
+struct UntypableCase {
+  std::string text;
+  std::size_t position;
+  std::string description;
+};
+
+class EscapeKeyStringRefuses : public testing::TestWithParam<UntypableCase> {};
+
+TEST_P(EscapeKeyStringRefuses, NamingTheFirstCharacterThatCannotBeTyped) {
+  const EscapedKeyString escaped = EscapeKeyString(GetParam().text);
+  ASSERT_TRUE(escaped.untypable) << "escaped into " << escaped.keys;
+  EXPECT_EQ(escaped.keys, "");
+  EXPECT_EQ(escaped.untypable->position, GetParam().position);
+  EXPECT_EQ(escaped.untypable->description, GetParam().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotUtf8, EscapeKeyStringRefuses,
+    testing::Values(UntypableCase{"\xff", 1, "the byte 0xFF, which is not UTF-8"},
+                    UntypableCase{"é\x80", 2, "the byte 0x80, which is not UTF-8"},    // a lone continuation
+                    UntypableCase{"ab\xc3", 3, "the byte 0xC3, which is not UTF-8"},   // cut short at the end
+                    UntypableCase{"\xc3(", 1, "the byte 0xC3, which is not UTF-8"},    // cut short by "("
+                    UntypableCase{"\xe2\x82", 1, "the byte 0xE2, which is not UTF-8"},
+                    UntypableCase{"\xc0\xaf", 1, "the byte 0xC0, which is not UTF-8"},    // "/" overlong
+                    UntypableCase{"\xe0\x80\xaf", 1, "the byte 0xE0, which is not UTF-8"},
+                    UntypableCase{"\xf0\x80\x80\xaf", 1, "the byte 0xF0, which is not UTF-8"},
+                    UntypableCase{"\xed\xa0\x80", 1, "the byte 0xED, which is not UTF-8"},  // a surrogate
+                    UntypableCase{"\xf4\x90\x80\x80", 1, "the byte 0xF4, which is not UTF-8"},  // above U+10FFFF
+                    UntypableCase{"\xf8\x88\x80\x80\x80", 1, "the byte 0xF8, which is not UTF-8"},
+                    UntypableCase{"\xfe\xff", 1, "the byte 0xFE, which is not UTF-8"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstOfSeveral, EscapeKeyStringRefuses,
+    testing::Values(UntypableCase{"\U0001F600{\x13}", 3, "U+0013, a control character"},
+                    UntypableCase{"a\x01\xff", 2, "U+0001, a control character"},
+                    UntypableCase{"a\xff\x01", 2, "the byte 0xFF, which is not UTF-8"},
+                    UntypableCase{std::string("ok\0", 3), 3, "U+0000, a control character"},
+                    UntypableCase{"line\r\nnext\x1b[0m", 11, "U+001B, a control character"}));
 
 }  // namespace
 }  // namespace veloxa

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 
 namespace veloxa {
@@ -20,12 +22,15 @@ namespace {
 using test_support::ReadBytes;
 using test_support::TempDir;
 
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
 
 constexpr const char* kDefaultPassword = "amber meadow";
+constexpr const char* kNoneAccepted = "no sign-in password is accepted";
 
 const SiteUrlKey& KeyNamed(std::string_view name) {
   for (const SiteUrlKey& key : kSiteUrlKeys) {
@@ -166,18 +171,14 @@ TEST_F(SettingsTest, UnknownGroupsAndKeysAreReportedByLineAndTheRestIsRead) {
       "YahooSearch=https://yahoo.example/\n"
       "MakerSite[de]=https://maker.example/de\n"
       "Colour=red\n");
-  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(4, "Colour"), About(5, "[Window]"),
-                                                 About(8, "Password"), About(11, "MakerSite[de]")));
+  EXPECT_THAT(Messages(),
+              ::testing::ElementsAre(About(4, "Colour"), About(5, "[Window]"), About(8, "Password"),
+                                     About(8, kNoneAccepted), About(11, "MakerSite[de]")));
   EXPECT_EQ(settings.urls.MakerSite, "https://maker.example");
   EXPECT_EQ(settings.urls.YahooSearch, "https://yahoo.example/");
 }
 
 TEST_F(SettingsTest, BadValuesAreReportedAndKeepTheirDefaults) {
-  char argon2i[crypto_pwhash_STRBYTES];
-  ASSERT_EQ(crypto_pwhash_str_alg(argon2i, "x", 1, crypto_pwhash_argon2i_OPSLIMIT_INTERACTIVE,
-                                  crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE,
-                                  crypto_pwhash_ALG_ARGON2I13),
-            0);
   const struct {
     const char* group;
     std::string line;
@@ -196,9 +197,6 @@ TEST_F(SettingsTest, BadValuesAreReportedAndKeepTheirDefaults) {
       {"SiteUrls",
        "AuctionItemPage=http://auction.example/shop/aw-cgi/eBayISAPI.dll?ViewItem&item="},
       {"SiteUrls", "MakerSignInPage=http://maker.example/login.html"},
-      {"SignIn", "SignInPasswordHash=amber meadow"},
-      {"SignIn", "SignInPasswordHash=$argon2id$v=19$m=65536,t=2,p=1$abc"},
-      {"SignIn", std::string("SignInPasswordHash=") + argon2i},
   };
   const SiteUrls defaults = SiteUrls::Defaults();
   for (const auto& c : cases) {
@@ -208,12 +206,152 @@ TEST_F(SettingsTest, BadValuesAreReportedAndKeepTheirDefaults) {
     const Settings settings =
         Load("[" + std::string(c.group) + "]\n# the value:\n" + c.line + "\n");
     EXPECT_THAT(Messages(), ::testing::ElementsAre(About(3, key)));
-    if (key == kPasswordHashKey) {
-      EXPECT_TRUE(settings.sign_in.Verify(kDefaultPassword));
+    EXPECT_EQ(settings.urls.*KeyNamed(key).field, defaults.*KeyNamed(key).field);
+  }
+}
+
+// `password` hashed as --set-sign-in-password does, but with these costs.
+std::string HashWithCosts(const char* password, unsigned long long passes, std::size_t memory_kib) {
+  char hash[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(hash, password, std::strlen(password), passes, memory_kib * 1024) != 0)
+    throw std::runtime_error("crypto_pwhash_str failed");
+  return hash;
+}
+
+// The default password's hash as a file may hold it, with other costs.
+std::string DefaultHashWithCosts(const std::string& costs) {
+  const std::string hash = SignInPassword().hash();
+  const std::size_t start = hash.find("$m=") + 1;
+  return hash.substr(0, start) + costs + hash.substr(hash.find('$', start));
+}
+
+TEST_F(SettingsTest, AStoredHashIsUsedOnlyWhenItCanBeReadAndIsWithinTheCostLimits) {
+  using namespace std::string_literals;
+  char argon2i[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str_alg(argon2i, kDefaultPassword, std::strlen(kDefaultPassword),
+                                  crypto_pwhash_argon2i_OPSLIMIT_INTERACTIVE,
+                                  crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE,
+                                  crypto_pwhash_ALG_ARGON2I13),
+            0);
+  const std::string usable = HashWithCosts("gold oranges", 2, 8);
+  const std::string stronger = HashWithCosts("gold oranges", kMaxHashPasses + 1, 8);
+  // Line 0: a problem of the whole file.
+  const struct {
+    std::string text;
+    int line;
+  } cases[] = {
+      {"[SignIn]\n# the hash:\nSignInPasswordHash=amber meadow\n", 3},
+      {"[SignIn]\n# the hash:\nSignInPasswordHash=$argon2id$v=19$m=65536,t=2,p=1$abc\n", 3},
+      {"[SignIn]\n# the hash:\nSignInPasswordHash=\n", 3},
+      {"[SignIn]\n# the hash:\nSignInPasswordHash="s + argon2i + "\n", 3},
+      {"[SignIn]\n# the hash:\nSignInPasswordHash=\\q" + usable + "\n", 3},
+      {"[SignIn]\n# the hash:\nSignInPasswordHash=" + stronger + "\n", 3},
+      {"[SignIn]\n\nSignInPasswordHash=" + DefaultHashWithCosts("m=65536,t=4294967295,p=1") + "\n", 3},
+      {"[SignIn]\n\nSignInPasswordHash=" + DefaultHashWithCosts("m=4194304,t=2,p=1") + "\n", 3},
+      {"[SignIn]\n\nSignInPasswordHash=" + DefaultHashWithCosts("m=262145,t=2,p=1") + "\n", 3},
+      {"[SignIn]\n\nSignInPasswordHash=" + DefaultHashWithCosts("m=65536,t=2,p=5") + "\n", 3},
+      {"[SignIn]\n\nSignInPasswordHash=" + DefaultHashWithCosts("m=99999999999999999999,t=2,p=1") + "\n", 3},
+      // The hash's line damaged beyond reading, or its group's header lost.
+      {"[SignIn]\n\nSignInPasswordHash=$argon2id$v=19$m=65536,t=2,p=1$\0\n"s, 3},
+      {"[SignIn]\n\nSignInPasswordHash $argon2id$v=19$m=65536,t=2,p=1$\n", 3},
+      {"[SignIn]\n\nSignInPassword=amber meadow\n", 3},
+      {"[SiteUrls]\nMakerSite=https://maker.example\nSignInPasswordHash=" + usable + "\n", 3},
+      {"[SiteUrls]\nEncoding=latin1\n[SignIn]\nSignInPasswordHash=" + usable + "\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    errors.str("");
+    const Settings settings = Load(c.text);
+    const std::string where = file.string() + (c.line ? ":" + std::to_string(c.line) : "") + ": ";
+    // Checked first: a hash with huge costs takes for ever to verify.
+    ASSERT_THAT(Messages(), Contains(AllOf(HasSubstr(where), HasSubstr(kNoneAccepted))));
+    EXPECT_THAT(settings.sign_in.problem(), HasSubstr(where));
+    EXPECT_FALSE(settings.sign_in.Verify(kDefaultPassword));
+    EXPECT_FALSE(settings.sign_in.Verify("gold oranges"));
+  }
+
+  // Up to the limits the hash is used; a file that keeps nothing for the
+  // sign-in has the default password.
+  errors.str("");
+  const std::string strongest_passes = HashWithCosts("gold oranges", kMaxHashPasses, 8);
+  const std::string largest_memory = HashWithCosts("gold oranges", 1, kMaxHashMemoryKib);
+  for (const std::string& hash : {strongest_passes, largest_memory}) {
+    SCOPED_TRACE(hash);
+    const Settings settings = Load("[SignIn]\nSignInPasswordHash=" + hash + "\n");
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_TRUE(settings.sign_in.Verify("gold oranges"));
+    EXPECT_FALSE(settings.sign_in.Verify(kDefaultPassword));
+  }
+  for (const char* text : {"[SiteUrls]\nMakerSite=https://maker.example\n", "[SignIn]\n# none yet\n"}) {
+    SCOPED_TRACE(text);
+    const Settings settings = Load(text);
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_TRUE(settings.sign_in.Verify(kDefaultPassword));
+  }
+}
+
+// The machine's memory as the kernel counts it, in bytes.
+std::uint64_t MachineMemory() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string name;
+  std::uint64_t kib = 0;
+  meminfo >> name >> kib;
+  EXPECT_EQ(name, "MemTotal:");
+  return kib * 1024;
+}
+
+TEST_F(SettingsTest, WebProcessMemoryLimitIsAQuarterOfTheMachineAndAtMost4GiB) {
+  constexpr std::uint64_t kGiB = 1024ull * 1024 * 1024;
+  const struct {
+    std::uint64_t machine;
+    std::uint32_t limit_mb;
+  } cases[] = {
+      {512 * 1024 * 1024, 256},  // never below what a page needs
+      {2 * kGiB, 512},
+      {6 * kGiB + 1, 1536},
+      {16 * kGiB, 4096},
+      {23 * kGiB, 4096},
+      {1024 * kGiB, 4096},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WebProcessMemoryLimitFor(c.machine), c.limit_mb) << c.machine;
+
+  EXPECT_EQ(LoadSettings(file, errors).web_process_memory_limit_mb, WebProcessMemoryLimitFor(MachineMemory()));
+  EXPECT_EQ(Load("[SiteUrls]\nMakerSite=https://maker.example\n").web_process_memory_limit_mb,
+            WebProcessMemoryLimitFor(MachineMemory()));
+}
+
+TEST_F(SettingsTest, WebProcessMemoryLimitIsReadInMegabytesAndABadOneKeepsTheDefault) {
+  const struct {
+    const char* value;
+    std::uint32_t limit_mb;  // 0: refused
+  } cases[] = {
+      {"300", 300},      {" 1024 ", 1024}, {"256", 256},  {"1048576", 1048576}, {"0512", 512},
+      {"", 0},           {"255", 0},       {"0", 0},      {"1048577", 0},       {"4294967596", 0},
+      {"-300", 0},       {"+300", 0},      {"300MB", 0},  {"300 MB", 0},        {"3e2", 0},
+      {"0x200", 0},      {"300.5", 0},     {"many", 0},
+  };
+  const std::uint32_t default_mb = WebProcessMemoryLimitFor(MachineMemory());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.value + "\"");
+    errors.str("");
+    const Settings settings =
+        Load(std::string("[Engine]\n# pages:\nWebProcessMemoryLimitMB=") + c.value + "\n");
+    if (c.limit_mb != 0) {
+      EXPECT_THAT(Messages(), IsEmpty());
+      EXPECT_EQ(settings.web_process_memory_limit_mb, c.limit_mb);
     } else {
-      EXPECT_EQ(settings.urls.*KeyNamed(key).field, defaults.*KeyNamed(key).field);
+      EXPECT_THAT(Messages(), ::testing::ElementsAre(AllOf(
+                                  About(3, "[Engine] WebProcessMemoryLimitMB"),
+                                  HasSubstr("from 256 to 1048576; the default, " +
+                                            std::to_string(default_mb) + ", is used"))));
+      EXPECT_EQ(settings.web_process_memory_limit_mb, default_mb);
     }
   }
+
+  errors.str("");
+  const Settings misspelt = Load("[Engine]\nWebProcessMemoryLimit=300\n");
+  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(2, "unknown key [Engine] WebProcessMemoryLimit")));
+  EXPECT_EQ(misspelt.web_process_memory_limit_mb, default_mb);
 }
 
 TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheFileIsLeftAlone) {
@@ -255,6 +393,9 @@ TEST_F(SettingsTest, FileThatCannotBeReadGivesTheDefaultsAndOneMessage) {
                               ::testing::AllOf(HasSubstr(file.string()), HasSubstr("default")),
                               ::testing::AllOf(HasSubstr(folder.string()), HasSubstr("default"))));
   EXPECT_EQ(from_folder.urls.MakerSite, SiteUrls::Defaults().MakerSite);
+  // What it cannot read may be a stored hash.
+  EXPECT_FALSE(from_folder.sign_in.Verify(kDefaultPassword));
+  EXPECT_THAT(from_folder.sign_in.problem(), HasSubstr(folder.string()));
 }
 
 TEST_F(SettingsTest, StoredPasswordIsTheOneThatVerifies) {
@@ -281,6 +422,24 @@ TEST_F(SettingsTest, StoringKeepsTheRestOfTheFile) {
   EXPECT_THAT(Messages(), IsEmpty());
   EXPECT_EQ(settings.urls.MakerSite, "https://maker.example");
   EXPECT_TRUE(settings.sign_in.Verify("gold oranges"));
+}
+
+// The file holds the password's hash: once a password is stored it is
+// readable by the user alone, whatever mode it had before.
+TEST_F(SettingsTest, CommandLineLeavesTheFileToTheUserAlone) {
+  for (const auto mode : {0644, 0666, 0640, 0600}) {
+    SCOPED_TRACE(mode);
+    dir.Write("veloxa.ini", "[SiteUrls]\nMakerSite=https://maker.example\n");
+    std::filesystem::permissions(file, std::filesystem::perms(mode));
+    std::istringstream in("gold oranges\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSetSignInPassword(in, out, err, file, -1), 0);
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
+    const Settings settings = LoadSettings(file, errors);
+    EXPECT_TRUE(settings.sign_in.Verify("gold oranges"));
+    EXPECT_EQ(settings.urls.MakerSite, "https://maker.example");
+  }
+  EXPECT_THAT(Messages(), IsEmpty());
 }
 
 TEST_F(SettingsTest, StoringRefusesAnEmptyPasswordAndAFileItCannotKeep) {
