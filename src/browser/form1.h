@@ -12,9 +12,11 @@
 //   form1_bars.cpp         Preferences: hiding and showing bars, full screen
 //   form1_page_events.cpp  what the web view reports: status, progress, loads
 //   form1_tick.cpp         the two timers
+#include "browser/address_history.h"
 #include "browser/state_files.h"
 #include "core/file_change_watch.h"
 #include "controls/check_menu_item.h"
+#include "controls/drop_down_list.h"
 #include "controls/message_box.h"
 #include "controls/progress_bar.h"
 #include "controls/status_bar.h"
@@ -70,6 +72,8 @@ class Form1 : public Form {
   ToolbarButton Command5{"Refresh", "Refresh the current page"};
   ToolbarButton Command6{"Home", "Go Home"};
   Gtk::ComboBoxText Combo1{true};
+  // Combo1's list: it lays out only the rows in view.
+  DropDownList address_list{Combo1};
   ToolbarButton Command1{"Go!", "Go URL!", ToolbarButton::Style::Push, true};
   ToolbarButton Toggle1{"Reload", "Reload Lock", ToolbarButton::Style::TwoState};
   WebView& WebBrowser1;
@@ -198,6 +202,8 @@ class Form1 : public Form {
   void SyncBarItems();
 
   Form1Services services_;
+  // The whole addresses behind Combo1's rows.
+  AddressHistory history_{Combo1};
   // Polled five times a second: mapped once, read only when it changed.
   const std::filesystem::path home_page_file_;
   FileChangeWatch home_page_watch_;

@@ -42,7 +42,7 @@ void Form1::Navigate(const std::string& address) {
 
 // Go!: a keyword opens its window, anything else is an address.
 void Form1::Command1_Click() {
-  const std::string text = Combo1.get_entry()->get_text();
+  const std::string text = history_.AddressFor(Combo1.get_entry()->get_text());
   for (const Keyword& keyword : kGoKeywords) {
     if (text == keyword.text) {
       windows().Show(keyword.window());
@@ -69,11 +69,17 @@ void Form1::Combo1_Click() {
   // Typing and text set by the program leave no entry picked: only a pick
   // from the list is a click.
   if (Combo1.get_active_row_number() < 0) return;
-  const std::string picked = Combo1.get_entry()->get_text();
+  // A row shows the beginning of a long address; the whole one is opened.
+  const std::optional<std::string> picked = history_.Pick();
   // No entry stays picked, so picking the same one again is a click too.
   // The text stays as the pick left it.
   Combo1.set_active(-1);
-  Navigate(picked);
+  if (!picked) {
+    services_.boxes.MsgBox("The address of this entry could not be read back from its temporary file.",
+                           MsgIcon::Warning, kAppTitle, this);
+    return;
+  }
+  Navigate(*picked);
 }
 
 void Form1::Command2_Click() { WebBrowser1.GoBack(); }
@@ -86,7 +92,7 @@ void Form1::Command6_Click() { GoHome(*this); }
 // back to the page.
 void Form1::Toggle1_Click() { WebBrowser1.SetFocus(); }
 
-void Form1::mnuFileGoURL_Click() { Navigate(Combo1.get_entry()->get_text()); }
+void Form1::mnuFileGoURL_Click() { Navigate(history_.AddressFor(Combo1.get_entry()->get_text())); }
 
 void Form1::mnuActionsBack_Click() { Command2_Click(); }
 void Form1::mnuActionsForward_Click() { Command3_Click(); }

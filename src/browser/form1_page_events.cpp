@@ -19,7 +19,7 @@ void Form1::WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_
 // longer than any the program keeps.
 void Form1::WebBrowser1_DocumentComplete() {
   const std::string address = WebBrowser1.LocationURL();
-  if (address.size() <= kMaxAddressLength) Combo1.append(address);
+  if (address.size() <= kMaxAddressLength) history_.Append(address);
 }
 
 }  // namespace veloxa

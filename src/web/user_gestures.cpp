@@ -9,6 +9,10 @@ namespace {
 // download it becomes.
 constexpr std::size_t kNotedLimit = 32;
 
+// How long after a press its page may still act on it: the web's transient
+// activation, in microseconds.
+constexpr gint64 kRightAfterPress = 5 * G_USEC_PER_SEC;
+
 }  // namespace
 
 UserGestures::UserGestures(WebKitWebView* view) : view_(view) {
@@ -57,6 +61,12 @@ bool UserGestures::Allow(Starter starter) {
   return false;
 }
 
+bool UserGestures::AllowRightAfterPress() {
+  if (!press_unused_ || g_get_monotonic_time() - press_time_ > kRightAfterPress) return false;
+  press_unused_ = false;
+  return true;
+}
+
 void UserGestures::Remember(const char* uri, Starter starter) {
   if (!uri || starter == Starter::kPage) return;
   if (noted_.size() == kNotedLimit) noted_.pop_front();
@@ -65,8 +75,11 @@ void UserGestures::Remember(const char* uri, Starter starter) {
 
 gboolean UserGestures::OnPress(GtkWidget*, GdkEvent* event, gpointer self) {
   // A double click brings an event of its own after its two presses.
-  if (event->type == GDK_BUTTON_PRESS || event->type == GDK_KEY_PRESS)
-    static_cast<UserGestures*>(self)->press_unused_ = true;
+  if (event->type == GDK_BUTTON_PRESS || event->type == GDK_KEY_PRESS) {
+    auto* me = static_cast<UserGestures*>(self);
+    me->press_unused_ = true;
+    me->press_time_ = g_get_monotonic_time();
+  }
   return FALSE;
 }
 

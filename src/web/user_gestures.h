@@ -1,7 +1,7 @@
 #pragma once
-// Tells what the user started from what a page does on its own, for the two
-// things by which a page reaches outside itself: the mail program and the
-// save dialog. The engine marks each navigation that a page starts while it
+// Tells what the user started from what a page does on its own, for the
+// things by which a page reaches outside itself: the mail program, the save
+// dialog and the print dialog. The engine marks each navigation that a page starts while it
 // handles the user's click or key press (or shortly after one); one press
 // lets a page start one such thing, however many it asks for. Loads that
 // the program starts (an address typed or picked, a menu) are the user's.
@@ -43,6 +43,10 @@ class UserGestures {
   // Whether what `starter` started may reach outside the page: the
   // program's always, the user's once per press, a page's never.
   bool Allow(Starter starter);
+  // Whether a page's request that the engine does not trace to a press
+  // (printing) may go on: once per press of the user's in the page, and only
+  // right after it, within the time the web gives a press's handlers.
+  bool AllowRightAfterPress();
 
  private:
   static gboolean OnPress(GtkWidget* view, GdkEvent* event, gpointer self);
@@ -58,6 +62,7 @@ class UserGestures {
   WebKitWebView* view_;
   std::optional<Starter> next_;
   bool press_unused_ = false;
+  gint64 press_time_ = 0;
   // Navigations of the user's or the program's that may yet become
   // downloads, oldest first.
   std::deque<Noted> noted_;

@@ -46,6 +46,8 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
   downloads_ = std::make_unique<Downloads>(view_, *gestures_, std::move(choose_save_location),
                                            [this](const std::string& text) { signal_status_text_change(text); });
   tab_out_ = std::make_unique<TabOutOfPage>(GTK_WIDGET(view_));
+  print_dialog_ = std::make_unique<PrintDialog>(view_);
+  stuck_ = std::make_unique<StuckPage>(view_, [this](const std::string& text) { signal_status_text_change(text); });
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(OnTlsErrors), this);
@@ -59,11 +61,14 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
   g_signal_connect(view_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitleOrAddress), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(OnTitleOrAddress), this);
+  g_signal_connect(view_, "print", G_CALLBACK(OnPagePrint), this);
 }
 
 WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
   g_signal_handlers_disconnect_by_data(view_, this);
+  stuck_.reset();
+  print_dialog_.reset();
   tab_out_.reset();
   downloads_.reset();
   gestures_.reset();
@@ -80,25 +85,32 @@ void WebKitView::Navigate(const std::string& address) {
     OpenMailProgram(uri);
     return;
   }
-  gestures_->StartsNext(UserGestures::Starter::kProgram);
-  webkit_web_view_load_uri(view_, uri.c_str());
+  stuck_->Leave([this, uri] {
+    gestures_->StartsNext(UserGestures::Starter::kProgram);
+    webkit_web_view_load_uri(view_, uri.c_str());
+  });
 }
 
 bool WebKitView::GoBack() {
   if (!webkit_web_view_can_go_back(view_)) return false;
-  webkit_web_view_go_back(view_);
+  stuck_->Leave([this] { webkit_web_view_go_back(view_); });
   return true;
 }
 
 bool WebKitView::GoForward() {
   if (!webkit_web_view_can_go_forward(view_)) return false;
-  webkit_web_view_go_forward(view_);
+  stuck_->Leave([this] { webkit_web_view_go_forward(view_); });
   return true;
 }
 
-void WebKitView::Stop() { webkit_web_view_stop_loading(view_); }
+void WebKitView::Stop() {
+  webkit_web_view_stop_loading(view_);
+  stuck_->Leave(nullptr);
+}
 
-void WebKitView::Refresh() { webkit_web_view_reload(view_); }
+void WebKitView::Refresh() {
+  stuck_->Leave([this] { webkit_web_view_reload(view_); });
+}
 
 std::string WebKitView::LocationURL() const {
   const gchar* uri = webkit_web_view_get_uri(view_);
@@ -127,6 +139,7 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
       break;
     case WEBKIT_LOAD_COMMITTED:
       me->gestures_->PageShown();
+      me->stuck_->PageShown();
       me->committed_ = true;
       break;
     case WEBKIT_LOAD_FINISHED: {
@@ -220,6 +233,8 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction* act
 void WebKitView::OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                               gpointer self) {
   auto* me = static_cast<WebKitView*>(self);
+  // Ended to leave the page: the user's command has gone on instead.
+  if (me->stuck_->Ended()) return;
   std::string address = me->LocationURL();
   if (address.empty()) address = "about:blank";
   std::string html = StoppedPage(address, reason);
@@ -231,28 +246,31 @@ gboolean WebKitView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
   auto* me = static_cast<WebKitView*>(self);
   bool ctrl_only = (event->state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK;
   if (!ctrl_only || (event->keyval != GDK_KEY_p && event->keyval != GDK_KEY_P)) return FALSE;
-  // The dialog runs a main loop of its own: open it after this key event
-  // is done rather than inside it.
-  if (!me->print_source_) {
-    me->print_source_ = g_idle_add(
-        [](gpointer data) -> gboolean {
-          auto* view = static_cast<WebKitView*>(data);
-          view->print_source_ = 0;
-          view->Print();
-          return G_SOURCE_REMOVE;
-        },
-        me);
-  }
+  // The press is spent on this print: the page's own print() gets none of it.
+  me->gestures_->AllowRightAfterPress();
+  me->PrintSoon();
   return TRUE;
 }
 
-void WebKitView::Print() {
-  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
-  GtkWindow* parent = gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
-  WebKitPrintOperation* operation = webkit_print_operation_new(view_);
-  // The engine holds the operation until the job is done.
-  webkit_print_operation_run_dialog(operation, parent);
-  g_object_unref(operation);
+gboolean WebKitView::OnPagePrint(WebKitWebView*, WebKitPrintOperation*, gpointer self) {
+  auto* me = static_cast<WebKitView*>(self);
+  // A page that prints by itself, from a timer, would open the dialog
+  // again after every answer.
+  if (me->gestures_->AllowRightAfterPress()) me->PrintSoon();
+  // Handled here: the engine's own dialog would hold the main window back.
+  return TRUE;
+}
+
+void WebKitView::PrintSoon() {
+  if (print_source_) return;
+  print_source_ = g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* view = static_cast<WebKitView*>(data);
+        view->print_source_ = 0;
+        view->print_dialog_->Open();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void WebKitView::OpenMailProgram(const std::string& address) {

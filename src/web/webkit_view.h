@@ -4,9 +4,12 @@
 // engine's signals into the three events the windows handle, and deal with
 // what the engine leaves to its embedder (new windows, downloads, printing,
 // mail addresses, a crashed page, refused certificates). A page reaches the
-// mail program and the save dialog only by the user's own press
-// (user_gestures.h).
+// mail program, the save dialog and the print dialog only by the user's own
+// press (user_gestures.h), and cannot keep the user from leaving it
+// (stuck_page.h).
 #include "web/downloads.h"
+#include "web/print_dialog.h"
+#include "web/stuck_page.h"
 #include "web/tab_out_of_page.h"
 #include "web/user_gestures.h"
 #include "web/web_view.h"
@@ -59,15 +62,19 @@ class WebKitView : public WebView {
                            gpointer self);
   static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer self);
   static void OnTitleOrAddress(GObject* view, GParamSpec* property, gpointer self);
+  static gboolean OnPagePrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
 
   void OpenMailProgram(const std::string& address);
-  void Print();
+  // Opens the print dialog once the event at hand is done.
+  void PrintSoon();
 
   WebKitWebView* view_;
   Gtk::Widget* widget_;
   std::unique_ptr<UserGestures> gestures_;
   std::unique_ptr<Downloads> downloads_;
   std::unique_ptr<TabOutOfPage> tab_out_;
+  std::unique_ptr<PrintDialog> print_dialog_;
+  std::unique_ptr<StuckPage> stuck_;
   std::string hovered_link_;
   // The title, or the address of a page without one; taken from the
   // engine only when either changes, since an address may be megabytes.

@@ -188,7 +188,7 @@ TEST_F(Form1LayoutTest, TabVisitsEveryButtonInTheWindowsOrder) {
   // The list is still the keyboard's.
   form.Combo1.append("http://listed/");
   test_support::PressKey(form, GDK_KEY_Down, Gdk::MOD1_MASK);
-  EXPECT_TRUE(test_support::RunUntil([&] { return form.Combo1.property_popup_shown().get_value(); }));
+  EXPECT_TRUE(test_support::RunUntil([&] { return form.address_list.shown(); }));
 }
 
 // Each control where its table puts it and as large as it says, whatever

@@ -3,6 +3,7 @@
 // server of its own: File > Print types Ctrl+P through XTest, and those
 // keys go wherever the X keyboard focus is.
 #include "app/program_windows.h"
+#include "browser/address_history.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
 #include "core/clock.h"
@@ -20,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "support/user_input.h"
 #include "web/browsing_data.h"
+#include "web/stuck_page.h"
 #include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
 
@@ -73,6 +75,28 @@ class BrowserWebKitTest : public testing::Test {
     scratch_ = scratch_dir_->path();
     WriteBytes(scratch_ / "site" / "a.html", Page("Page A"));
     WriteBytes(scratch_ / "site" / "b.html", Page("Page B"));
+    // Loads itself again three times, each time with a 60 KB address.
+    WriteBytes(scratch_ / "site" / "again.html",
+               "<html><head><title>Again</title><script>"
+               "const n = Number(new URLSearchParams(location.search).get('n'));"
+               "if (n < 3) addEventListener('load', () => location.replace("
+               "'/again.html?n=' + (n + 1) + '&pad=' + 'p'.repeat(61440)));"
+               "</script></head><body>again</body></html>");
+    // Pages that hold the user once they have finished loading: an endless
+    // script, one alert, and alerts without end. Each tells the server
+    // (XMLHttpRequest in its waiting form) just before it holds.
+    const std::string told = "function tell(what) { var r = new XMLHttpRequest();"
+                             " r.open('GET', '/told?' + what, false); r.send(); }";
+    WriteBytes(scratch_ / "site" / "busy.html",
+               "<html><head><title>Busy</title><script>" + told + "</script></head>"
+               "<body onload=\"setTimeout(function() { tell('busy'); for (;;) {} }, 0)\"></body></html>");
+    WriteBytes(scratch_ / "site" / "alert.html",
+               "<html><head><title>Alert</title><script>" + told + "</script></head>"
+               "<body onload=\"setTimeout(function() { tell('alert'); alert('once'); }, 0)\"></body></html>");
+    WriteBytes(scratch_ / "site" / "alerts.html",
+               "<html><head><title>Alerts</title><script>" + told + "</script></head>"
+               "<body onload=\"setTimeout(function() { tell('alerts');"
+               " for (var n = 1;; ++n) alert(n); }, 0)\"></body></html>");
     server_ = new HttpServer(scratch_ / "site");
   }
 
@@ -164,6 +188,29 @@ TEST_F(BrowserWebKitTest, RefreshAsksTheServerForThePageAgain) {
   EXPECT_EQ(form.WebBrowser1.LocationURL(), server_->url(path));
 }
 
+// A page that floods the address list with 60 KB addresses: each row shows
+// the beginning of its address, and the row the user picks loads whole.
+TEST_F(BrowserWebKitTest, ARowOfAPageThatReloadsItselfWithLongAddressesLoadsWhole) {
+  const auto path = [](int n) { return "/again.html?n=" + std::to_string(n) + "&pad=" + std::string(61440, 'p'); };
+  Form1& form = Start(server_->url("/again.html?n=0"));
+  ASSERT_TRUE(RunUntil([&] { return History(form).size() == 4; }, 20s));
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(History(form)[n], server_->url(path(n)).substr(0, kHistoryRowLength) + "...") << "row " << n;
+    EXPECT_EQ(Requests(path(n)), 1) << "row " << n;
+  }
+
+  // Maximized, as a window manager opens it: at its design size the
+  // window ends before the address box's arrow.
+  form.resize(1200, 900);
+  ASSERT_TRUE(RunUntil([&] { return form.get_allocated_width() == 1200; }));
+  ASSERT_TRUE(test_support::OpenAddressList(form));
+  test_support::ClickAddressListRow(form, 2);
+  EXPECT_TRUE(RunUntil([&] { return Requests(path(2)) == 2; }, 20s));
+  // The page goes on from there, as it did the first time.
+  EXPECT_TRUE(RunUntil([&] { return Requests(path(3)) == 2 && History(form).size() == 6; }, 20s));
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
 TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
   const std::string path = "/a.html?lock";
   Form1& form = Start(server_->url(path));
@@ -215,6 +262,87 @@ TEST_F(BrowserWebKitTest, TabAndShiftTabOutOfThePageGoOneControlOn) {
     }
     RunUntil([] { return false; }, 300ms);
     EXPECT_EQ(test_support::FocusedControl(form), way.lands_on) << gdk_keyval_name(way.keyval);
+  }
+}
+
+// An endless script: the user's next command gets the engine to find the
+// page unresponsive, the status bar says so a few seconds on, and each way
+// out then ends that web process and goes where the user asked.
+TEST_F(BrowserWebKitTest, EndlessScriptIsLeftOnceTheStatusSaysThePageIsNotResponding) {
+  struct Way {
+    const char* name;
+    std::function<void(Form1&)> leave;
+    std::string lands_on;
+  };
+  const std::string a = server_->url("/a.html?busy");
+  const std::string home = server_->url("/a.html?home");
+  const std::string b = server_->url("/b.html?busy");
+  const Way ways[] = {
+      {"Go! with a new address", [&](Form1& form) { Go(form, b); }, b},
+      {"Back", [](Form1& form) { form.Command2.face().clicked(); }, a},
+      {"Home", [](Form1& form) { form.Command6.face().clicked(); }, home},
+      {"Stop, then Go!",
+       [&](Form1& form) {
+         form.Command4.face().clicked();
+         ASSERT_TRUE(RunUntil([&] { return form.get_title() == Caption("The page stopped"); }));
+         Go(form, b);
+       },
+       b},
+  };
+  const Status home_written = WriteLineAtomically(MapDriveC(kHomePageFile), home);
+  ASSERT_TRUE(home_written.ok()) << home_written.error();
+  long busy = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    busy = Requests("/told?busy");
+    Form1& form = Start(a);
+    Go(form, server_->url("/busy.html"));
+    ASSERT_TRUE(RunUntil([&] { return Requests("/told?busy") == busy + 1; }));
+    Go(form, b);
+    EXPECT_TRUE(RunUntil([&] { return form.StatusBar1.PanelText(1) == StuckPage::kNotResponding; }, 60s));
+
+    way.leave(form);
+    EXPECT_TRUE(RunUntil([&] { return form.WebBrowser1.LocationURL() == way.lands_on && History(form).back() == way.lands_on; }));
+    EXPECT_TRUE(boxes_.shown.empty());
+    windows_.Unload<Form1>();
+    windows_.Unload<Form4>();
+    RunUntil([] { return false; }, 200ms);
+  }
+}
+
+// Whether the page shows a script dialog: the engine draws it in the page.
+bool ShowsScriptDialog(Form1& form) {
+  bool shown = false;
+  gtk_container_forall(
+      GTK_CONTAINER(form.WebBrowser1.widget().gobj()),
+      [](GtkWidget* child, gpointer found) {
+        if (g_strcmp0(G_OBJECT_TYPE_NAME(child), "WebKitScriptDialogImpl") == 0 && gtk_widget_get_mapped(child))
+          *static_cast<bool*>(found) = true;
+      },
+      &shown);
+  return shown;
+}
+
+// Enter in the address box still clicks Go! while the page shows a script
+// dialog, which is closed; a page that opens the next one at once is ended.
+TEST_F(BrowserWebKitTest, GoLeavesAPageThatShowsAScriptDialog) {
+  const std::string b = server_->url("/b.html?dialog");
+  for (const char* page : {"alert", "alerts"}) {
+    SCOPED_TRACE(page);
+    Form1& form = Start(server_->url("/a.html?dialog"));
+    Go(form, server_->url("/" + std::string(page) + ".html"));
+    ASSERT_TRUE(RunUntil([&] { return server_->requested("/told?" + std::string(page)) && ShowsScriptDialog(form); }));
+    test_support::Pump();
+
+    form.Combo1.get_entry()->set_text(b);
+    form.Combo1.get_entry()->grab_focus();
+    test_support::PressKey(*form.Combo1.get_entry(), GDK_KEY_Return);
+    EXPECT_TRUE(RunUntil([&] { return form.WebBrowser1.LocationURL() == b && form.get_title() == Caption("Page B"); }));
+    EXPECT_EQ(History(form).back(), b);
+    EXPECT_FALSE(ShowsScriptDialog(form));
+    windows_.Unload<Form1>();
+    windows_.Unload<Form4>();
+    RunUntil([] { return false; }, 200ms);
   }
 }
 

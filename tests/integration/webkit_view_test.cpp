@@ -113,6 +113,14 @@ void WriteSite(const fs::path& site) {
         "  document.title = 'tries ' + ++tries;"
         "}, 100);"
         "</script></body></html>");
+  // Asks to print every 200 ms by itself, and once for a click on its button.
+  WriteBytes(site / "print-tries.html",
+        "<html><head><title>tries 0</title></head><body>"
+        "<button onclick=\"print()\" " + At(20, 20) + ">Print</button>"
+        "<script>"
+        "var tries = 0;"
+        "setInterval(function() { print(); document.title = 'tries ' + ++tries; }, 200);"
+        "</script></body></html>");
   WriteBytes(site / "data.bin", std::string("\x00\x01\x02 binary data", 16));
   WriteBytes(site / "notes.txt", "notes to keep\n");
 }
@@ -661,6 +669,28 @@ TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain
   EXPECT_EQ(ctrl_p, 1);
   EXPECT_EQ(asked(), 1);
   EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
+}
+
+// A page's print() opens the dialog only right after the user's own press
+// in the page, once a press: a page printing from a timer would open it
+// again after every answer.
+TEST_F(WebKitViewTest, PageOpensThePrintDialogOnlyOncePerClickOfTheUsers) {
+  Show();
+  ASSERT_TRUE(Load(server_->url("/print-tries.html")));
+  const fs::path pdf = scratch_ / "page-print.pdf";
+  PrintDialogWatcher dialogs(pdf);
+  FakePrintPortal portal(pdf);
+  ASSERT_TRUE(portal.ready());
+  auto asked = [&] { return dialogs.opened() + portal.prompts(); };
+  ASSERT_TRUE(TriesGoOn(10));
+  EXPECT_EQ(asked(), 0);
+
+  Click(100, 40);
+  ASSERT_TRUE(RunUntil([&] { return asked() == 1; }));
+  EXPECT_TRUE(RunUntil([&] { return ReadBytes(pdf).find("%%EOF") != std::string::npos; }, 30s));
+  ASSERT_TRUE(TriesGoOn(10));
+  EXPECT_EQ(asked(), 1);
+  EXPECT_EQ(view_->LocationURL(), server_->url("/print-tries.html"));
 }
 
 TEST_F(WebKitViewTest, StoppedPageShowsAnErrorPageAndTheViewLoadsAgain) {

@@ -2,6 +2,8 @@
 // What a user reads off the main window and does to it, for the form and
 // integration tests alike.
 #include "browser/form1.h"
+#include "support/run_until.h"
+#include "support/user_input.h"
 
 #include <gtkmm/entry.h>
 
@@ -25,6 +27,28 @@ inline std::vector<std::string> History(Form1& form) {
 inline void Go(Form1& form, const std::string& address) {
   form.Combo1.get_entry()->set_text(address);
   form.Command1.face().clicked();
+}
+
+// Clicks the address box's arrow button and waits for its list.
+inline bool OpenAddressList(Form1& form) {
+  Click(form.Combo1, form.Combo1.get_allocated_width() - 6, form.Combo1.get_allocated_height() / 2);
+  return RunUntil([&] { return form.address_list.shown(); });
+}
+
+// Clicks row `index` of the open list, scrolled into view first as the
+// user scrolls to it.
+inline void ClickAddressListRow(Form1& form, int index) {
+  Gtk::TreeView& view = form.address_list.view();
+  Gtk::TreeModel::Path row;
+  row.push_back(index);
+  view.scroll_to_row(row);
+  WaitForFrame(view);
+  Gdk::Rectangle cell;
+  view.get_cell_area(row, *view.get_column(0), cell);
+  int x = 0, y = 0;
+  view.convert_bin_window_to_widget_coords(cell.get_x() + cell.get_width() / 2, cell.get_y() + cell.get_height() / 2,
+                                           x, y);
+  Click(view, x, y);
 }
 
 }  // namespace veloxa::test_support
