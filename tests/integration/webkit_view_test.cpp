@@ -508,11 +508,14 @@ TEST_F(WebKitViewDownloadTest, SavesWhatCannotBeShownWhereTheUserChose) {
 
   view_->Navigate(server_->url("/data.bin"));
   ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
+  // The page stays; the download is no document of its own. The engine
+  // gives up the download's address as the page's own a moment after it
+  // decides to download, and a small file may be saved before that.
+  EXPECT_TRUE(RunUntil([&] { return view_->LocationURL() == server_->url("/titled.html"); }))
+      << view_->LocationURL();
 
   EXPECT_EQ(asked_, std::vector<std::string>{"data.bin"});
   EXPECT_EQ(ReadBytes(target_ / "chosen.bin"), ReadBytes(scratch_ / "site" / "data.bin"));
-  // The page stays; the download is no document of its own.
-  EXPECT_EQ(view_->LocationURL(), server_->url("/titled.html"));
   EXPECT_EQ(completed_, 1);
 }
 

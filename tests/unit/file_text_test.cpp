@@ -19,7 +19,8 @@ class Latin9Locale {
   Latin9Locale() {
     const std::string command = "localedef -c -i POSIX -f ISO-8859-15 '" + (folder_ / "latin9").string() +
                                 "' >/dev/null 2>&1";
-    (void)std::system(command.c_str());
+    // Whether it worked shows in whether the locale can be set.
+    [[maybe_unused]] const int status = std::system(command.c_str());
     ::setenv("LOCPATH", folder_.path().c_str(), 1);
     active_ = std::setlocale(LC_CTYPE, "latin9") != nullptr;
   }
