@@ -1,6 +1,7 @@
 #include "core/file_services.h"
 
 #include "core/drive_c.h"
+#include "core/unique_fd.h"
 #include "core/write_beside.h"
 
 #include <dirent.h>
@@ -25,29 +26,6 @@ namespace {
 // The most the kernel is asked to copy at once; it may copy less.
 constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
 constexpr std::size_t kReadBuffer = std::size_t{1} << 20;
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { Close(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  Fd& operator=(Fd&& other) noexcept {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    return *this;
-  }
-
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int fd_;
-};
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
@@ -304,15 +282,15 @@ Status NoFolderLinkOnDriveC(const fs::path& host) {
 // drive folder, from the drive folder down a folder at a time, following
 // no link: what is deleted there is always inside the drive folder, even
 // when a folder on the way is made a link meanwhile.
-Status OpenOnDriveC(const fs::path& host, Fd& directory, fs::path& folder) {
+Status OpenOnDriveC(const fs::path& host, UniqueFd& directory, fs::path& folder) {
   const fs::path root = DriveCRoot();
   if (host == root) return Status::Error(Quoted(host) + " names a folder, not a file.");
-  directory = Fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  directory = UniqueFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory.ok()) return FolderError(root, errno);
   folder = root;
   for (const fs::path& step : host.lexically_relative(root).parent_path()) {
     folder /= step;
-    Fd next(::openat(directory.get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd next(::openat(directory.get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!next.ok()) {
       const int error = errno;
       struct stat info {};
@@ -364,8 +342,8 @@ int CopyBytes(int in, int out, int& read_error) {
   }
 }
 
-Status OpenSource(const fs::path& source, Fd& in, struct stat& info) {
-  in = Fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+Status OpenSource(const fs::path& source, UniqueFd& in, struct stat& info) {
+  in = UniqueFd(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!in.ok() || ::fstat(in.get(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Status::Error("There is no file " + Quoted(source) + ".");
     return Status::Error("Cannot read " + Quoted(source) + ": " + Reason(errno) + ".");
@@ -398,7 +376,7 @@ Status CopyError(const WriteBesideResult& result, const fs::path& source, const 
 }
 
 Status Copy(const fs::path& source, const fs::path& target, struct stat& copied) {
-  Fd in;
+  UniqueFd in;
   if (Status opened = OpenSource(source, in, copied); !opened) return opened;
   if (Status named = NamesAFile(target); !named) return named;
   // Written through a link to its file, onto a regular file the user may
@@ -444,11 +422,11 @@ Status DeleteMatchingFiles(std::string_view path, std::string& left) {
   if (Status mapped = ToHostPath(path, host); !mapped) return mapped;
   if (Status named = NamesAFile(host); !named) return named;
   fs::path folder = host.parent_path();
-  Fd directory;
+  UniqueFd directory;
   if (OnDriveC(path)) {
     if (Status opened = OpenOnDriveC(host, directory, folder); !opened) return opened;
   } else {
-    directory = Fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    directory = UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory.ok()) return FolderError(folder, errno);
   }
   return DeleteIn(directory.get(), folder, host.filename().string(), Spare::kHiddenAndReadOnly, left);
@@ -457,7 +435,7 @@ Status DeleteMatchingFiles(std::string_view path, std::string& left) {
 Status DeleteMatchingFilesOnDriveC(std::string_view path) {
   if (!OnDriveC(path)) return Status::Error("\"" + std::string(path) + "\" is not on drive C:.");
   const fs::path host = MapDriveC(path);
-  Fd directory;
+  UniqueFd directory;
   fs::path folder;
   if (Status opened = OpenOnDriveC(host, directory, folder); !opened) return opened;
   std::string left;

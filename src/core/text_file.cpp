@@ -2,6 +2,7 @@
 
 #include "core/drive_c.h"
 #include "core/locale_text.h"
+#include "core/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,20 +14,6 @@
 
 namespace veloxa {
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -41,7 +28,7 @@ Status WriteError(const std::filesystem::path& file, const std::string& why) {
 }  // namespace
 
 FileRead ReadFileBytes(const std::filesystem::path& file, std::size_t limit) {
-  Fd in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  UniqueFd in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (in.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return FileRead{};
     return Refused(file, ErrnoText(errno));

@@ -1,5 +1,7 @@
 #include "core/write_beside.h"
 
+#include "core/unique_fd.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <glib.h>
@@ -29,25 +31,6 @@ constexpr std::string_view kTmp = ".tmp";
 constexpr std::size_t kHexDigits = 8;
 constexpr std::string_view kOldCopyPrefix = ".veloxa-copy-";
 constexpr std::size_t kOldCopyLetters = 6;
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { Close(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closing reports the error of a delayed write that only shows there.
-  int Close() {
-    if (fd_ < 0) return 0;
-    return ::close(std::exchange(fd_, -1));
-  }
-
- private:
-  int fd_;
-};
 
 WriteBesideResult Failed(Failure failure, int error, const fs::path& file) {
   return WriteBesideResult{failure, error, file};
@@ -142,7 +125,7 @@ std::vector<std::string> LeftoverCandidates(int folder, std::string_view name) {
 // Removes the temporary files in the folder that no living writer holds.
 void RemoveLeftovers(int folder, std::string_view name) {
   for (const std::string& entry : LeftoverCandidates(folder, name)) {
-    Fd temporary(::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd temporary(::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (!temporary.ok() || ::fstat(temporary.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (::flock(temporary.get(), LOCK_EX | LOCK_NB) != 0) continue;
@@ -241,7 +224,7 @@ WriteBesideResult WriteBeside(const fs::path& path, const WriteBesideOptions& op
       return Failed(refused, error, file);
   }
 
-  Fd folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.ok()) return Failed(Failure::kFolder, errno, file);
   const std::string name = file.filename().string();
   RemoveLeftovers(folder.get(), name);
@@ -249,11 +232,11 @@ WriteBesideResult WriteBeside(const fs::path& path, const WriteBesideOptions& op
   // Only a regular file has a mode and an owner worth keeping.
   const bool replacing_file = replacing && S_ISREG(old.st_mode);
   std::string temporary;
-  Fd out(CreateTemporary(folder.get(), name, options.umask_applies ? options.mode : 0600, temporary));
+  UniqueFd out(CreateTemporary(folder.get(), name, options.umask_applies ? options.mode : 0600, temporary));
   if (!out.ok()) return Failed(Failure::kTemporary, errno, file);
   // Holds the lock until the rename is done, while `out` is closed before
   // it to hear of the write's late errors.
-  Fd lock(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
+  UniqueFd lock(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
   const auto fail = [&](int error) {
     out.Close();
     ::unlinkat(folder.get(), temporary.c_str(), 0);
