@@ -95,11 +95,13 @@ TextBox::TextBox() {
   view_.signal_button_press_event().connect(sigc::mem_fun(*this, &TextBox::TakeClick), false);
   // Before the buffer's own handler, which inserts the text as it came.
   g_signal_connect(view_.get_buffer()->gobj(), "insert-text", G_CALLBACK(&TextBox::InsertTyped), this);
+  view_.get_buffer()->signal_mark_set().connect(sigc::mem_fun(*this, &TextBox::CaretMoved));
   add(view_);
 }
 
 TextBox::~TextBox() {
   inserting_.disconnect();
+  if (showing_caret_ != 0) view_.remove_tick_callback(showing_caret_);
   g_signal_handlers_disconnect_by_data(view_.get_buffer()->gobj(), this);
 }
 
@@ -160,6 +162,37 @@ void TextBox::InsertRest() {
   inserting_.disconnect();
   while (InsertSlice()) {
   }
+}
+
+// The view scrolls to the caret in steps, a frame at a time, and a step
+// is dropped whenever it measures more lines above what it shows: in a
+// long text of lines that wrap, Ctrl+End went to a page in the middle and
+// stayed there, and what was typed next was out of sight. A caret that
+// moved out of sight is brought into it at the next frame, in one move.
+void TextBox::CaretMoved(const Gtk::TextBuffer::iterator&, const Glib::RefPtr<Gtk::TextBuffer::Mark>& mark) {
+  if (mark != view_.get_buffer()->get_insert() || showing_caret_ != 0) return;
+  caret_scroll_.reset();
+  showing_caret_ = view_.add_tick_callback(sigc::mem_fun(*this, &TextBox::ShowCaret));
+}
+
+bool TextBox::ShowCaret(const Glib::RefPtr<Gdk::FrameClock>&) {
+  Gdk::Rectangle caret, visible;
+  view_.get_iter_location(view_.get_buffer()->get_insert()->get_iter(), caret);
+  view_.get_visible_rect(visible);
+  auto bar = view_.get_vadjustment();
+  // Shown, or a move that could not show it (the bar is at its end).
+  const bool in_sight = caret.get_y() + caret.get_height() > visible.get_y() &&
+                        caret.get_y() < visible.get_y() + visible.get_height();
+  if (visible.get_height() == 0 || in_sight || caret_scroll_ == bar->get_value()) {
+    showing_caret_ = 0;
+    return false;
+  }
+  const int off = caret.get_y() < visible.get_y()
+                      ? caret.get_y() - visible.get_y()
+                      : caret.get_y() + caret.get_height() - (visible.get_y() + visible.get_height());
+  bar->set_value(bar->get_value() + off);
+  caret_scroll_ = bar->get_value();
+  return true;
 }
 
 void TextBox::InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer self) {
