@@ -59,25 +59,37 @@ std::size_t SliceEnd(const std::string& text, std::size_t from) {
   if (end == std::string::npos) return text.size();
   return text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
 }
+// The length of the line break at `at`, 0 where there is none: CR LF, a
+// lone CR or LF, or the line and paragraph separators U+2028 and U+2029,
+// which the box shows as line breaks too (text pasted from web pages and
+// word processors holds them) and which no code page holds.
+std::size_t BreakAt(std::string_view text, std::size_t at) {
+  if (text.compare(at, 2, "\r\n") == 0) return 2;
+  if (text[at] == '\r' || text[at] == '\n') return 1;
+  if (text.compare(at, 3, "\u2028") == 0 || text.compare(at, 3, "\u2029") == 0) return 3;
+  return 0;
+}
+
 // A text the user typed or pasted with every line break as CR LF, or
 // nothing when it has none of another kind.
 std::optional<std::string> WithCrLf(std::string_view text) {
   bool other = false;
   for (std::size_t i = 0; i < text.size() && !other; ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      ++i;
-    else
-      other = text[i] == '\r' || text[i] == '\n';
+    const std::size_t length = BreakAt(text, i);
+    other = length != 0 && text.compare(i, length, "\r\n") != 0;
+    if (length > 1) i += length - 1;
   }
   if (!other) return std::nullopt;
   std::string fixed;
   fixed.reserve(text.size() + text.size() / 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    if (text[i] == '\r' || text[i] == '\n')
-      fixed += "\r\n";
-    else
-      fixed.push_back(text[i]);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = BreakAt(text, i);
+    if (length == 0) {
+      fixed.push_back(text[i++]);
+      continue;
+    }
+    fixed += "\r\n";
+    i += length;
   }
   return fixed;
 }

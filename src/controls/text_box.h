@@ -1,9 +1,9 @@
 #pragma once
 // A multi-line text box with a vertical scroll bar only: long lines wrap at
 // words, and every line break the user types or pastes (Enter with any
-// modifier, a pasted LF, CR or CR LF) is a CR LF, as the program's text
-// files end their lines, so a text typed, saved and opened again comes back
-// the same. Tab goes on to the next control and Ctrl+Tab types a tab. One
+// modifier, a pasted LF, CR, CR LF, U+2028 or U+2029) is a CR LF, as the
+// program's text files end their lines, so a text typed, saved and opened
+// again comes back the same. Tab goes on to the next control and Ctrl+Tab types a tab. One
 // face and size apply to the whole text.
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>

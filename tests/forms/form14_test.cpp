@@ -418,6 +418,7 @@ TEST_F(NotepadTest, EveryLineBreakTypedOrPastedIsACrLfSoATypedTextComesBackTheSa
       {"1\r\n2", "1\r\n2"},
       {"1\r2", "1\r\n2"},
       {"\n1\r\n\r2\n", "\r\n1\r\n\r\n2\r\n"},
+      {"1\u20282\u20293", "1\r\n2\r\n3"},
   };
   form14& notepad = Open();
   notepad.Text1.view().grab_focus();
