@@ -26,8 +26,8 @@ const char* IconNameFor(MsgIcon icon) {
 // an ellipsis between: a box as wide as the run, or as tall as the run
 // broken into lines, would reach past the screen and take its OK button
 // with it. The end of a path is the name the message is about.
-constexpr std::size_t kLongestRun = 80;
-constexpr std::size_t kRunEndsShown = 35;
+constexpr std::size_t kLongestRun = 100;
+constexpr std::size_t kRunEndsShown = 45;
 // The same for the whole text, which the box breaks into lines of a few
 // dozen characters: a text of blanks and short words thousands of
 // characters long would make it as tall.
