@@ -1,7 +1,10 @@
 #include "controls/message_box.h"
 
+#include <glib.h>
 #include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
+
+#include <string_view>
 
 namespace veloxa {
 
@@ -18,6 +21,50 @@ const char* IconNameFor(MsgIcon icon) {
   return nullptr;
 }
 
+// A run of characters without a blank longer than this (a path typed
+// whole, a name of thousands of letters) shows its start and its end with
+// an ellipsis between: a box as wide as the run, or as tall as the run
+// broken into lines, would reach past the screen and take its OK button
+// with it. The end of a path is the name the message is about.
+constexpr std::size_t kLongestRun = 100;
+constexpr std::size_t kRunEndsShown = 45;
+// The same for the whole text, which the box breaks into lines of a few
+// dozen characters: a text of blanks and short words thousands of
+// characters long would make it as tall.
+constexpr std::size_t kLongestText = 1200;
+constexpr std::size_t kTextEndsShown = 500;
+
+// The first and the last `kept` characters of `text`, with an ellipsis
+// between, when it has more than `longest`.
+std::string ShortenMiddle(std::string_view text, std::size_t longest, std::size_t kept) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (static_cast<std::size_t>(g_utf8_strlen(begin, end - begin)) <= longest) return std::string(text);
+  const char* head_end = g_utf8_offset_to_pointer(begin, static_cast<glong>(kept));
+  const char* tail = end;
+  for (std::size_t i = 0; i < kept; ++i) tail = g_utf8_find_prev_char(begin, tail);
+  return std::string(begin, head_end) + "\u2026" + std::string(tail, end);
+}
+
+// A file name in the text need not be valid UTF-8; the box shows what it
+// can of it.
+std::string Shown(const std::string& raw) {
+  gchar* valid = g_utf8_make_valid(raw.c_str(), static_cast<gssize>(raw.size()));
+  const std::string text = valid;
+  g_free(valid);
+  std::string shown;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t run_end = text.find_first_of(" \n\t", at);
+    const std::size_t end = run_end == std::string::npos ? text.size() : run_end;
+    shown += ShortenMiddle(std::string_view(text).substr(at, end - at), kLongestRun, kRunEndsShown);
+    if (end == text.size()) break;
+    shown.push_back(text[end]);
+    at = end + 1;
+  }
+  return ShortenMiddle(shown, kLongestText, kTextEndsShown);
+}
+
 Gtk::MessageType TypeFor(MsgIcon icon) {
   switch (icon) {
     case MsgIcon::Information: return Gtk::MESSAGE_INFO;
@@ -31,7 +78,7 @@ Gtk::MessageType TypeFor(MsgIcon icon) {
 
 void GtkMessageBoxes::MsgBox(const std::string& text, MsgIcon icon, const std::string& title,
                              Gtk::Window* parent) {
-  Gtk::MessageDialog box(text, false, TypeFor(icon), Gtk::BUTTONS_OK, true);
+  Gtk::MessageDialog box(Shown(text), false, TypeFor(icon), Gtk::BUTTONS_OK, true);
   Gtk::Image picture;
   if (const char* name = IconNameFor(icon)) {
     picture.set_from_icon_name(name, Gtk::ICON_SIZE_DIALOG);

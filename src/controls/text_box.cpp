@@ -59,25 +59,37 @@ std::size_t SliceEnd(const std::string& text, std::size_t from) {
   if (end == std::string::npos) return text.size();
   return text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
 }
+// The length of the line break at `at`, 0 where there is none: CR LF, a
+// lone CR or LF, or the line and paragraph separators U+2028 and U+2029,
+// which the box shows as line breaks too (text pasted from web pages and
+// word processors holds them) and which no code page holds.
+std::size_t BreakAt(std::string_view text, std::size_t at) {
+  if (text.compare(at, 2, "\r\n") == 0) return 2;
+  if (text[at] == '\r' || text[at] == '\n') return 1;
+  if (text.compare(at, 3, "\u2028") == 0 || text.compare(at, 3, "\u2029") == 0) return 3;
+  return 0;
+}
+
 // A text the user typed or pasted with every line break as CR LF, or
 // nothing when it has none of another kind.
 std::optional<std::string> WithCrLf(std::string_view text) {
   bool other = false;
   for (std::size_t i = 0; i < text.size() && !other; ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      ++i;
-    else
-      other = text[i] == '\r' || text[i] == '\n';
+    const std::size_t length = BreakAt(text, i);
+    other = length != 0 && text.compare(i, length, "\r\n") != 0;
+    if (length > 1) i += length - 1;
   }
   if (!other) return std::nullopt;
   std::string fixed;
   fixed.reserve(text.size() + text.size() / 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    if (text[i] == '\r' || text[i] == '\n')
-      fixed += "\r\n";
-    else
-      fixed.push_back(text[i]);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = BreakAt(text, i);
+    if (length == 0) {
+      fixed.push_back(text[i++]);
+      continue;
+    }
+    fixed += "\r\n";
+    i += length;
   }
   return fixed;
 }
@@ -95,11 +107,13 @@ TextBox::TextBox() {
   view_.signal_button_press_event().connect(sigc::mem_fun(*this, &TextBox::TakeClick), false);
   // Before the buffer's own handler, which inserts the text as it came.
   g_signal_connect(view_.get_buffer()->gobj(), "insert-text", G_CALLBACK(&TextBox::InsertTyped), this);
+  view_.get_buffer()->signal_mark_set().connect(sigc::mem_fun(*this, &TextBox::CaretMoved));
   add(view_);
 }
 
 TextBox::~TextBox() {
   inserting_.disconnect();
+  if (showing_caret_ != 0) view_.remove_tick_callback(showing_caret_);
   g_signal_handlers_disconnect_by_data(view_.get_buffer()->gobj(), this);
 }
 
@@ -160,6 +174,37 @@ void TextBox::InsertRest() {
   inserting_.disconnect();
   while (InsertSlice()) {
   }
+}
+
+// The view scrolls to the caret in steps, a frame at a time, and a step
+// is dropped whenever it measures more lines above what it shows: in a
+// long text of lines that wrap, Ctrl+End went to a page in the middle and
+// stayed there, and what was typed next was out of sight. A caret that
+// moved out of sight is brought into it at the next frame, in one move.
+void TextBox::CaretMoved(const Gtk::TextBuffer::iterator&, const Glib::RefPtr<Gtk::TextBuffer::Mark>& mark) {
+  if (mark != view_.get_buffer()->get_insert() || showing_caret_ != 0) return;
+  caret_scroll_.reset();
+  showing_caret_ = view_.add_tick_callback(sigc::mem_fun(*this, &TextBox::ShowCaret));
+}
+
+bool TextBox::ShowCaret(const Glib::RefPtr<Gdk::FrameClock>&) {
+  Gdk::Rectangle caret, visible;
+  view_.get_iter_location(view_.get_buffer()->get_insert()->get_iter(), caret);
+  view_.get_visible_rect(visible);
+  auto bar = view_.get_vadjustment();
+  // Shown, or a move that could not show it (the bar is at its end).
+  const bool in_sight = caret.get_y() + caret.get_height() > visible.get_y() &&
+                        caret.get_y() < visible.get_y() + visible.get_height();
+  if (visible.get_height() == 0 || in_sight || caret_scroll_ == bar->get_value()) {
+    showing_caret_ = 0;
+    return false;
+  }
+  const int off = caret.get_y() < visible.get_y()
+                      ? caret.get_y() - visible.get_y()
+                      : caret.get_y() + caret.get_height() - (visible.get_y() + visible.get_height());
+  bar->set_value(bar->get_value() + off);
+  caret_scroll_ = bar->get_value();
+  return true;
 }
 
 void TextBox::InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer self) {

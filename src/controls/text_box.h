@@ -1,14 +1,15 @@
 #pragma once
 // A multi-line text box with a vertical scroll bar only: long lines wrap at
 // words, and every line break the user types or pastes (Enter with any
-// modifier, a pasted LF, CR or CR LF) is a CR LF, as the program's text
-// files end their lines, so a text typed, saved and opened again comes back
-// the same. Tab goes on to the next control and Ctrl+Tab types a tab. One
+// modifier, a pasted LF, CR, CR LF, U+2028 or U+2029) is a CR LF, as the
+// program's text files end their lines, so a text typed, saved and opened
+// again comes back the same. Tab goes on to the next control and Ctrl+Tab types a tab. One
 // face and size apply to the whole text.
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include <optional>
 #include <string>
 
 namespace veloxa {
@@ -38,6 +39,8 @@ class TextBox : public Gtk::ScrolledWindow {
  private:
   bool TypeKey(GdkEventKey* event);
   bool TakeClick(GdkEventButton* event);
+  void CaretMoved(const Gtk::TextBuffer::iterator& at, const Glib::RefPtr<Gtk::TextBuffer::Mark>& mark);
+  bool ShowCaret(const Glib::RefPtr<Gdk::FrameClock>& clock);
   bool InsertSlice();
   void InsertRest();
   static void InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer self);
@@ -50,6 +53,9 @@ class TextBox : public Gtk::ScrolledWindow {
   std::string pending_;
   std::size_t pending_from_ = 0;
   sigc::connection inserting_;
+  // The tick that brings the caret into sight, and where it last scrolled.
+  guint showing_caret_ = 0;
+  std::optional<double> caret_scroll_;
   // Whether the box took edits before the rest of the text was pending.
   bool editable_ = true;
   // Set while SetText's own text goes in, which keeps its line ends.

@@ -118,9 +118,10 @@ bool Form7::WriteMail() {
   }
   const TypedKeys typed = keys.SendKeyStringTo(*client, *mail, true);
   if (typed.status) return true;
-  services_.boxes.MsgBox(std::string(kNotSent) + " " + std::to_string(typed.typed) + " of its " +
-                             std::to_string(typed.total) + " keys were typed into America Online.\n\n" +
-                             typed.status.error(),
+  // The count is of the keys that went out: a client that closed may not
+  // have taken the last of them, so it is not said to have.
+  services_.boxes.MsgBox(std::string(kNotSent) + " The typing stopped after " + std::to_string(typed.typed) +
+                             " of its " + std::to_string(typed.total) + " keys.\n\n" + typed.status.error(),
                          MsgIcon::Warning, kAppTitle, this);
   return false;
 }

@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <algorithm>
 #include <clocale>
 #include <istream>
 #include <ostream>
@@ -55,6 +56,17 @@ LineRead ReadPasswordLine(std::istream& in, std::string& line) {
   return got ? LineRead::Line : LineRead::Nothing;
 }
 
+// The Sign In box takes what a keyboard types into one line: no control
+// character (Tab goes on to the button, Enter presses it, NUL cannot be
+// typed at all). A password holding one could be stored, and then never
+// given.
+bool HasControlCharacter(const std::string& line) {
+  return std::any_of(line.begin(), line.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 }  // namespace
 
 int RunSetSignInPassword(std::istream& in, std::ostream& out, std::ostream& err,
@@ -79,6 +91,12 @@ int RunSetSignInPassword(std::istream& in, std::ostream& out, std::ostream& err,
   if (read == LineRead::TooLong) {
     err << "veloxa: the password on standard input is longer than " << kPasswordInputLimit
         << " bytes; nothing was changed\n";
+    return 1;
+  }
+
+  if (HasControlCharacter(line)) {
+    err << "veloxa: the password holds a control character (such as a NUL byte, a Tab or a CR), which the "
+           "Sign In box cannot take; nothing was changed\n";
     return 1;
   }
 

@@ -51,7 +51,7 @@ std::string UnheldMessage(const std::filesystem::path& file, const EncodedText& 
   const std::string name = EncodingName(encoding);
   return "Cannot save " + Glib::filename_display_basename(file.string()) + " in " + name + ": line " +
          std::to_string(encoded.line) + " holds \"" + encoded.unheld + "\", which " + name +
-         " cannot hold. Nothing was written.";
+         " cannot hold. Nothing was written: change or remove that character and save again.";
 }
 }  // namespace
 

@@ -345,6 +345,28 @@ TEST_F(NotepadTest, KeysTypedWhileALongFileGoesInActOnTheWholeFile) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// Ctrl+End in a long file of lines that wrap shows the end at once: the
+// caret, and what is typed there, are in sight by the next frame but one.
+TEST_F(NotepadTest, CtrlEndInALongFileShowsItsEndAndWhatIsTypedThere) {
+  std::string file;
+  for (int i = 0; file.size() < 3 * 1024 * 1024; ++i)
+    file += "line " + std::to_string(i) + " of a long file, long enough to wrap in the box at least once or twice\r\n";
+  form14& notepad = Open();
+  OpenFile(notepad, files.Write("long.txt", file + "the last line"));
+  Gtk::TextView& view = notepad.Text1.view();
+  test_support::Click(view, 50, 50);
+  PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
+  Type(notepad, "typed");
+  test_support::WaitForFrame(notepad);
+  test_support::WaitForFrame(notepad);
+  Gdk::Rectangle caret, visible;
+  view.get_iter_location(view.get_buffer()->get_insert()->get_iter(), caret);
+  view.get_visible_rect(visible);
+  EXPECT_GE(caret.get_y(), visible.get_y());
+  EXPECT_LE(caret.get_y() + caret.get_height(), visible.get_y() + visible.get_height());
+  EXPECT_TRUE(notepad.Text1.Text().ends_with("the last linetyped"));
+}
+
 // A file of one word longer than many lines (a dump, a long link): the
 // window is drawn again with the whole text, rather than laying it out for
 // minutes.
@@ -396,6 +418,7 @@ TEST_F(NotepadTest, EveryLineBreakTypedOrPastedIsACrLfSoATypedTextComesBackTheSa
       {"1\r\n2", "1\r\n2"},
       {"1\r2", "1\r\n2"},
       {"\n1\r\n\r2\n", "\r\n1\r\n\r\n2\r\n"},
+      {"1\u20282\u20293", "1\r\n2\r\n3"},
   };
   form14& notepad = Open();
   notepad.Text1.view().grab_focus();

@@ -315,7 +315,7 @@ TEST_F(Form7Test, AMailCutShortKeepsTheTextsAndSaysHowFarItGot) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     const std::string& text = boxes.shown[0].text;
     EXPECT_NE(text.find("The mail was not sent; its texts are kept."), std::string::npos) << text;
-    EXPECT_NE(text.find(std::to_string(c.mail_typed) + " of its " + std::to_string(mail_keys) + " keys were typed"),
+    EXPECT_NE(text.find("after " + std::to_string(c.mail_typed) + " of its " + std::to_string(mail_keys) + " keys."),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\"Terminal\""), std::string::npos) << text;

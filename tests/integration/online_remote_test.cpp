@@ -266,7 +266,7 @@ TEST_F(RemoteTest, AnotherWindowThatTakesTheFocusGetsNoneOfTheMail) {
     ASSERT_EQ(boxes_.shown.size(), 1u);
     const std::string& text = boxes_.shown[0].text;
     EXPECT_NE(text.find("The mail was not sent; its texts are kept."), std::string::npos) << text;
-    EXPECT_NE(text.find(" of its 3027 keys were typed"), std::string::npos) << text;
+    EXPECT_NE(text.find(" of its 3027 keys."), std::string::npos) << text;
     EXPECT_NE(text.find("\"Terminal\""), std::string::npos) << text;
   }
 }

@@ -488,6 +488,24 @@ TEST_F(SettingsTest, CommandLineWithoutAPasswordChangesNothing) {
   }
 }
 
+// The Sign In box cannot take these, so a password holding one could never
+// be given.
+TEST_F(SettingsTest, CommandLineRefusesAPasswordTheSignInBoxCannotTake) {
+  const std::string kept = "[SiteUrls]\nMakerSite=https://maker.example\n";
+  dir.Write("veloxa.ini", kept);
+  for (const std::string& input : {std::string("gold\0oranges\n", 13), std::string("gold\toranges\n"),
+                                  std::string("gold\roranges\n"), std::string("gold oranges\x1b[A\n"),
+                                  std::string("gold oranges\x7f\n")}) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSetSignInPassword(in, out, err, file, -1), 1);
+    EXPECT_THAT(err.str(), HasSubstr("control character"));
+    EXPECT_THAT(err.str(), HasSubstr("nothing was changed"));
+    EXPECT_EQ(ReadBytes(file), kept);
+  }
+}
+
 // Records whether the terminal echoed at the moment the password was read.
 class EchoProbe : public std::streambuf {
  public:
