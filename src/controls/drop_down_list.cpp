@@ -241,7 +241,15 @@ bool DropDownList::PopupKeyPressed(GdkEventKey* event) {
   }
 }
 
-bool DropDownList::PopupGrabBroken(GdkEventGrabBroken*) {
+bool DropDownList::PopupGrabBroken(GdkEventGrabBroken* event) {
+  // GDK learns that an earlier opening's grab ended only when it reads the
+  // server's news of that list being hidden, which may come after the list
+  // opened again: that late break names no grab after it, and the list's
+  // own grab still holds.
+  GdkDevice* device = gdk_event_get_device(reinterpret_cast<GdkEvent*>(event));
+  const bool still_held =
+      grabbed_seat_ && device && gdk_display_device_is_grabbed(gdk_seat_get_display(grabbed_seat_), device);
+  if (!event->grab_window && still_held) return false;
   Close();
   return false;
 }

@@ -13,6 +13,8 @@ namespace {
 using test_support::ClickAddressListRow;
 using test_support::OpenAddressList;
 using test_support::PressKey;
+using test_support::PressKeys;
+using test_support::SettleInput;
 
 // Longer than the address box's text holds (65535 characters), and alike
 // for far more than a row shows: only their ends tell them apart.
@@ -100,6 +102,22 @@ TEST_F(Form1AddressListTest, TheKeyboardOpensTheListAndPicksFromIt) {
   PressKey(form.address_list.view(), GDK_KEY_End);
   PressKey(form.address_list.view(), GDK_KEY_Return);
   EXPECT_EQ(Named(web.navigated), Named({addresses[2], addresses[5]}));
+}
+
+// Alt+Down typed right after Esc, before the window has heard back from
+// the X server about the list it shut: the list opens and stays open.
+TEST_F(Form1AddressListTest, AListShutWithEscOpensAgainAtOnce) {
+  Form1& form = StartWithHistory();
+  form.Combo1.get_entry()->grab_focus();
+  PressKey(form, GDK_KEY_Down, Gdk::MOD1_MASK);
+  ASSERT_TRUE(test_support::RunUntil([&] { return form.address_list.shown(); }));
+  PressKeys(form.address_list.view(), {{GDK_KEY_Escape}, {GDK_KEY_Down, Gdk::MOD1_MASK, &form}});
+  SettleInput();
+  ASSERT_TRUE(form.address_list.shown());
+  PressKey(form.address_list.view(), GDK_KEY_End);
+  PressKey(form.address_list.view(), GDK_KEY_Return);
+  EXPECT_FALSE(form.address_list.shown());
+  EXPECT_EQ(Named(web.navigated), Named({addresses[5]}));
 }
 
 TEST_F(Form1AddressListTest, GoAfterAPickOpensTheWholeAddressUntilTheTextIsEdited) {

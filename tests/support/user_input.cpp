@@ -52,9 +52,9 @@ void PressKey(Gtk::Widget& in_window, guint keyval, Gdk::ModifierType modifiers)
 }
 
 void PressKeys(Gtk::Widget& in_window, const std::vector<Key>& keys) {
-  GdkWindow* window = WindowOf(in_window);
-  if (!window) return;
   for (const Key& key : keys) {
+    GdkWindow* window = WindowOf(key.to ? *key.to : in_window);
+    if (!window) return;
     const auto state = static_cast<GdkModifierType>(key.modifiers);
     QueueKey(window, GDK_KEY_PRESS, key.keyval, state);
     QueueKey(window, GDK_KEY_RELEASE, key.keyval, state);

@@ -14,10 +14,13 @@ void PressKey(Gtk::Widget& in_window, guint keyval, Gdk::ModifierType modifiers 
 
 // Presses and releases the keys one after another, all of them waiting
 // before GTK handles the first, as keys typed faster than the window takes
-// them arrive.
+// them arrive. A key with a window of its own goes to the window holding
+// `to`, as a key typed after the first has moved the keyboard (a list that
+// shuts hands it back to its window).
 struct Key {
   guint keyval;
   Gdk::ModifierType modifiers = Gdk::ModifierType(0);
+  Gtk::Widget* to = nullptr;
 };
 void PressKeys(Gtk::Widget& in_window, const std::vector<Key>& keys);
 
