@@ -1,9 +1,14 @@
 """Assistive tools find every control and menu item of the main window under
-its caption, with its enabled, checked and visible states."""
+its caption, with its enabled, checked and visible states; the whole tree
+reads without a critical, also after the windows with page controls have
+been closed with their close boxes."""
+import subprocess
 import sys
+import tempfile
 import unittest
 
-from veloxa_e2e import accessible_app, find_accessible, find_window, has_state, start_veloxa, wait_for
+from veloxa_e2e import (PageServer, accessible_app, close_window, find_accessible, find_window, has_state,
+                        last_address_file, read_whole_tree, screen_center, start_veloxa, wait_for)
 
 BUTTONS = [("push button", "Back"), ("push button", "Forward"), ("push button", "Stop"),
            ("push button", "Refresh"), ("push button", "Home"), ("push button", "Go!"),
@@ -62,6 +67,44 @@ class AccessibilityTest(unittest.TestCase):
         self.assertIsNotNone(links)
         self.assertFalse(has_state(links, "STATE_VISIBLE"))
         self.assertTrue(has_state(find_accessible(app, "menu", "Help"), "STATE_VISIBLE"))
+
+    def test_the_whole_tree_reads_after_the_page_control_windows_are_closed(self):
+        server = PageServer({"/start.html": "<html><head><title>Start</title></head><body>start</body></html>"})
+        self.addCleanup(server.close)
+        last = last_address_file()
+        last.parent.mkdir(parents=True, exist_ok=True)
+        last.write_bytes(server.url("/start.html").encode() + b"\r\n")
+        errors = tempfile.TemporaryFile()
+        self.addCleanup(errors.close)
+        # The program inherits G_DEBUG=fatal-criticals: the first critical
+        # ends it.
+        veloxa = start_veloxa(self.binary, stderr=errors)
+        self.addCleanup(veloxa.wait)
+        self.addCleanup(veloxa.kill)
+        wait_for(lambda: find_window("[Veloxa 5.0] - Start"), what="the start page")
+        app = accessible_app()
+        address = wait_for(lambda: find_accessible(app, "text", "Address"), what="the address box")
+        before = read_whole_tree(app)
+        for keyword, title in (("Corvane", "Corvane"), ("Utilities", "File Utilities")):
+            with self.subTest(window=title):
+                x, y = screen_center(address)
+                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+                subprocess.run(["xdotool", "key", "--delay", "30", "ctrl+a", "BackSpace"], check=True)
+                subprocess.run(["xdotool", "type", "--delay", "30", keyword], check=True)
+                subprocess.run(["xdotool", "key", "Return"], check=True)
+                window = wait_for(lambda: find_window(title), what=title)[0]
+                wait_for(lambda: find_accessible(app, "page tab", "Sign In" if keyword == "Corvane" else "Copy File"),
+                         what="its page tabs")
+                self.assertGreater(read_whole_tree(app), before)
+                close_window(window)
+                wait_for(lambda: not find_window(title), what=f"{title} closed")
+                # Twice: what the first read leaves behind, the second finds.
+                for _ in range(2):
+                    read = read_whole_tree(app)
+                    self.assertIsNone(veloxa.poll(), "the program ended")
+                    self.assertEqual(read, before)
+        errors.seek(0)
+        self.assertNotIn(b"CRITICAL", errors.read())
 
 
 if __name__ == "__main__":

@@ -234,3 +234,17 @@ def screen_center(node):
     import pyatspi
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return box.x + box.width // 2, box.y + box.height // 2
+
+
+def read_whole_tree(node):
+    """Reads every control under node as a screen reader's review does:
+    name, role, states, place and children. Returns how many it read."""
+    import pyatspi
+    if node is None:
+        return 0
+    node.name, node.getRoleName(), node.getState().getStates()
+    try:
+        node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        pass
+    return 1 + sum(read_whole_tree(node.getChildAtIndex(index)) for index in range(node.childCount))
