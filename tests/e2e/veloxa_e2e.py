@@ -5,6 +5,7 @@ import ctypes.util
 import http.server
 import os
 import pathlib
+import signal
 import subprocess
 import threading
 import time
@@ -64,8 +65,24 @@ def last_address_file():
     return drive_c() / "Windows" / "System" / "last.dll"
 
 
+class Program(subprocess.Popen):
+    """The program under test. It inherits G_DEBUG=fatal-criticals, so a
+    critical ends it at once, as a crash does; the test's cleanup, which
+    ends it, fails the test when it ended that way by itself before, also
+    after the test's last check."""
+
+    signalled = False
+
+    def send_signal(self, sig):
+        ended = self.poll()
+        if ended is not None and ended < 0 and not self.signalled:
+            raise AssertionError(f"the program died of signal {-ended} ({signal.Signals(-ended).name})")
+        self.signalled = True
+        super().send_signal(sig)
+
+
 def start_veloxa(binary, stderr=None):
-    return subprocess.Popen([binary], stderr=stderr)
+    return Program([binary], stderr=stderr)
 
 
 def find_window(title_prefix):
