@@ -4,13 +4,13 @@
 // whose hash the settings hold. The main window's Go! opens it for the
 // keyword "Corvane".
 #include "controls/message_box.h"
-#include "controls/multi_page.h"
 #include "controls/twips.h"
 #include "registry/window_registry.h"
 #include "settings/settings.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/notebook.h>
 
 #include <string>
 
@@ -27,7 +27,7 @@ class Form11 : public Form {
   static constexpr const char* kName = "Form11";
   explicit Form11(Form11Services services);
 
-  MultiPage MultiPage1;
+  Gtk::Notebook MultiPage1;
   TwipFixed Page1;
   Gtk::Button CommandButton1{"Go"};
   TwipFixed Page2;

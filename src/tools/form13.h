@@ -3,7 +3,6 @@
 // program, and copy or move a file, on paths the user types. Exit hides the
 // window with its page and texts as they are.
 #include "controls/message_box.h"
-#include "controls/multi_page.h"
 #include "controls/twips.h"
 #include "core/status.h"
 #include "registry/form.h"
@@ -12,6 +11,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/notebook.h>
 
 #include <string>
 
@@ -27,7 +27,7 @@ class Form13 : public Form {
   static constexpr const char* kName = "Form13";
   explicit Form13(Form13Services services);
 
-  MultiPage MultiPage1;
+  Gtk::Notebook MultiPage1;
   TwipFixed Page1;
   TwipFixed Page2;
   TwipFixed Page3;

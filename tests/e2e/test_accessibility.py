@@ -1,13 +1,14 @@
 """Assistive tools find every control and menu item of the main window under
 its caption, with its enabled, checked and visible states; the whole tree
-reads without a critical, also after the windows with page controls have
-been closed with their close boxes."""
+reads without a critical, also after windows with page controls have been
+closed: the maker-site and the file utilities windows with their close
+boxes, the print dialog with its Cancel."""
 import subprocess
 import sys
 import tempfile
 import unittest
 
-from veloxa_e2e import (PageServer, accessible_app, close_window, find_accessible, find_window, has_state,
+from veloxa_e2e import (PageServer, accessible_app, choose_menu, click_accessible, close_window, find_accessible, find_window, has_state,
                         last_address_file, read_whole_tree, screen_center, start_veloxa, wait_for)
 
 BUTTONS = [("push button", "Back"), ("push button", "Forward"), ("push button", "Stop"),
@@ -68,7 +69,7 @@ class AccessibilityTest(unittest.TestCase):
         self.assertFalse(has_state(links, "STATE_VISIBLE"))
         self.assertTrue(has_state(find_accessible(app, "menu", "Help"), "STATE_VISIBLE"))
 
-    def test_the_whole_tree_reads_after_the_page_control_windows_are_closed(self):
+    def test_the_whole_tree_reads_after_windows_with_page_controls_are_closed(self):
         server = PageServer({"/start.html": "<html><head><title>Start</title></head><body>start</body></html>"})
         self.addCleanup(server.close)
         last = last_address_file()
@@ -84,19 +85,41 @@ class AccessibilityTest(unittest.TestCase):
         wait_for(lambda: find_window("[Veloxa 5.0] - Start"), what="the start page")
         app = accessible_app()
         address = wait_for(lambda: find_accessible(app, "text", "Address"), what="the address box")
-        before = read_whole_tree(app)
-        for keyword, title in (("Corvane", "Corvane"), ("Utilities", "File Utilities")):
+
+        def type_keyword(text):
+            x, y = screen_center(address)
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+            subprocess.run(["xdotool", "key", "--delay", "30", "ctrl+a", "BackSpace"], check=True)
+            subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+            subprocess.run(["xdotool", "key", "Return"], check=True)
+
+        def print_from_the_notepad():
+            choose_menu(app, "File", "Notepad")
+            wait_for(lambda: find_window("Notepad"), what="the notepad")
+            button = wait_for(lambda: find_accessible(app, "push button", "Print"), what="the notepad's Print")
+            x, y = screen_center(button)
+            return lambda: subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+
+        def close_box(window):
+            close_window(window)
+
+        def cancel(window):
+            click_accessible(wait_for(lambda: find_accessible(app, "push button", "Cancel"), what="Cancel"))
+
+        # The keyword windows with their page tabs, and the notepad's print
+        # dialog with its own. Each case gives what opens the window.
+        cases = ((lambda: lambda: type_keyword("Corvane"), "Corvane", "Sign In", close_box),
+                 (lambda: lambda: type_keyword("Utilities"), "File Utilities", "Copy File", close_box),
+                 (print_from_the_notepad, "Print", "Page Setup", cancel))
+        for prepare, title, tab, close in cases:
             with self.subTest(window=title):
-                x, y = screen_center(address)
-                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
-                subprocess.run(["xdotool", "key", "--delay", "30", "ctrl+a", "BackSpace"], check=True)
-                subprocess.run(["xdotool", "type", "--delay", "30", keyword], check=True)
-                subprocess.run(["xdotool", "key", "Return"], check=True)
+                open_window = prepare()
+                before = read_whole_tree(app)
+                open_window()
                 window = wait_for(lambda: find_window(title), what=title)[0]
-                wait_for(lambda: find_accessible(app, "page tab", "Sign In" if keyword == "Corvane" else "Copy File"),
-                         what="its page tabs")
+                wait_for(lambda: find_accessible(app, "page tab", tab), what="its page tabs")
                 self.assertGreater(read_whole_tree(app), before)
-                close_window(window)
+                close(window)
                 wait_for(lambda: not find_window(title), what=f"{title} closed")
                 # Twice: what the first read leaves behind, the second finds.
                 for _ in range(2):
