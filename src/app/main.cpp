@@ -7,7 +7,9 @@
 #include "controls/fonts.h"
 #include "controls/menu_item_accessibles.h"
 #include "controls/message_box.h"
+#include "controls/notebook_page_accessibles.h"
 #include "controls/print_service.h"
+#include "controls/tree_view_accessibles.h"
 #include "core/clock.h"
 #include "core/drive_c.h"
 #include "settings/set_password.h"
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
   Gtk::Main kit(argc, argv);
   veloxa::KeepOversizedRequestsNonFatal();
   veloxa::MendMenuItemAccessibleClicks();
+  veloxa::MendNotebookPageAccessibles();
+  veloxa::MendTreeViewCellPlaces();
 
   const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
   veloxa::SetWebProcessMemoryLimit(settings.web_process_memory_limit_mb);

@@ -1,5 +1,7 @@
 #include "controls/menu_item_accessibles.h"
 
+#include "controls/accessible_interfaces.h"
+
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
@@ -21,31 +23,12 @@ gboolean ClickMenuItem(AtkAction* action, gint index) {
   return TRUE;
 }
 
-// A subclass that inherits the click holds its own copy of the interface
-// table, taken from its parent's when the subclass is first used: the
-// subclasses in use already are changed here, later ones copy the change.
-void Replace(GType type) {
-  auto* klass = g_type_class_ref(type);
-  auto* iface = static_cast<AtkActionIface*>(g_type_interface_peek(klass, ATK_TYPE_ACTION));
-  if (iface != nullptr && iface->do_action == gtk_click) iface->do_action = ClickMenuItem;
-  guint count = 0;
-  GType* children = g_type_children(type, &count);
-  for (guint i = 0; i < count; ++i) Replace(children[i]);
-  g_free(children);
-  g_type_class_unref(klass);
-}
-
 }  // namespace
 
 void MendMenuItemAccessibleClicks() {
   if (gtk_click != nullptr) return;
-  auto* klass = g_type_class_ref(GTK_TYPE_MENU_ITEM_ACCESSIBLE);
-  auto* iface = static_cast<AtkActionIface*>(g_type_interface_peek(klass, ATK_TYPE_ACTION));
-  if (iface != nullptr) {
-    gtk_click = iface->do_action;
-    Replace(GTK_TYPE_MENU_ITEM_ACCESSIBLE);
-  }
-  g_type_class_unref(klass);
+  gtk_click = ReplaceInterfaceFunction(GTK_TYPE_MENU_ITEM_ACCESSIBLE, ATK_TYPE_ACTION, &AtkActionIface::do_action,
+                                       &ClickMenuItem);
 }
 
 }  // namespace veloxa

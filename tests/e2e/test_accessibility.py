@@ -1,9 +1,15 @@
 """Assistive tools find every control and menu item of the main window under
-its caption, with its enabled, checked and visible states."""
+its caption, with its enabled, checked and visible states; the whole tree
+reads without a critical, also after windows with page controls have been
+closed: the maker-site and the file utilities windows with their close
+boxes, the print dialog with its Cancel."""
+import subprocess
 import sys
+import tempfile
 import unittest
 
-from veloxa_e2e import accessible_app, find_accessible, find_window, has_state, start_veloxa, wait_for
+from veloxa_e2e import (PageServer, accessible_app, choose_menu, click_accessible, close_window, find_accessible, find_window, has_state,
+                        last_address_file, read_whole_tree, screen_center, start_veloxa, wait_for)
 
 BUTTONS = [("push button", "Back"), ("push button", "Forward"), ("push button", "Stop"),
            ("push button", "Refresh"), ("push button", "Home"), ("push button", "Go!"),
@@ -62,6 +68,66 @@ class AccessibilityTest(unittest.TestCase):
         self.assertIsNotNone(links)
         self.assertFalse(has_state(links, "STATE_VISIBLE"))
         self.assertTrue(has_state(find_accessible(app, "menu", "Help"), "STATE_VISIBLE"))
+
+    def test_the_whole_tree_reads_after_windows_with_page_controls_are_closed(self):
+        server = PageServer({"/start.html": "<html><head><title>Start</title></head><body>start</body></html>"})
+        self.addCleanup(server.close)
+        last = last_address_file()
+        last.parent.mkdir(parents=True, exist_ok=True)
+        last.write_bytes(server.url("/start.html").encode() + b"\r\n")
+        errors = tempfile.TemporaryFile()
+        self.addCleanup(errors.close)
+        # The program inherits G_DEBUG=fatal-criticals: the first critical
+        # ends it.
+        veloxa = start_veloxa(self.binary, stderr=errors)
+        self.addCleanup(veloxa.wait)
+        self.addCleanup(veloxa.kill)
+        wait_for(lambda: find_window("[Veloxa 5.0] - Start"), what="the start page")
+        app = accessible_app()
+        address = wait_for(lambda: find_accessible(app, "text", "Address"), what="the address box")
+
+        def type_keyword(text):
+            x, y = screen_center(address)
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+            subprocess.run(["xdotool", "key", "--delay", "30", "ctrl+a", "BackSpace"], check=True)
+            subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+            subprocess.run(["xdotool", "key", "Return"], check=True)
+
+        def print_from_the_notepad():
+            choose_menu(app, "File", "Notepad")
+            wait_for(lambda: find_window("Notepad"), what="the notepad")
+            button = wait_for(lambda: find_accessible(app, "push button", "Print"), what="the notepad's Print")
+            x, y = screen_center(button)
+            return lambda: subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+
+        def close_box(window):
+            close_window(window)
+
+        def cancel(window):
+            click_accessible(wait_for(lambda: find_accessible(app, "push button", "Cancel"), what="Cancel"))
+
+        # The keyword windows with their page tabs, and the notepad's print
+        # dialog with its own. Each case gives what opens the window.
+        cases = ((lambda: lambda: type_keyword("Corvane"), "Corvane", "Sign In", close_box),
+                 (lambda: lambda: type_keyword("Utilities"), "File Utilities", "Copy File", close_box),
+                 (print_from_the_notepad, "Print", "Page Setup", cancel))
+        for prepare, title, tab, close in cases:
+            with self.subTest(window=title):
+                open_window = prepare()
+                before = read_whole_tree(app)
+                open_window()
+                window = wait_for(lambda: find_window(title), what=title)[0]
+                wait_for(lambda: find_accessible(app, "page tab", tab), what="its page tabs")
+                self.assertGreater(read_whole_tree(app), before)
+                close(window)
+                wait_for(lambda: not find_window(title), what=f"{title} closed")
+                # Twice: what the first read leaves behind, the second finds.
+                for _ in range(2):
+                    read = read_whole_tree(app)
+                    self.assertIsNone(veloxa.poll(), "the program ended")
+                    self.assertEqual(read, before)
+        errors.seek(0)
+        self.assertNotIn(b"CRITICAL", errors.read())
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ import ctypes.util
 import http.server
 import os
 import pathlib
+import signal
 import subprocess
 import threading
 import time
@@ -86,10 +87,23 @@ def pause(seconds):
 
 
 class Program(subprocess.Popen):
-    """The program's process: a wait for its end is scaled as every wait is."""
+    """The program under test. It inherits G_DEBUG=fatal-criticals, so a
+    critical ends it at once, as a crash does; the test's cleanup, which
+    ends it, fails the test when it ended that way by itself before, also
+    after the test's last check. A wait for its end is scaled as every wait
+    is."""
+
+    signalled = False
 
     def wait(self, timeout=None):
         return super().wait(None if timeout is None else timeout * WAIT_SCALE)
+
+    def send_signal(self, sig):
+        ended = self.poll()
+        if ended is not None and ended < 0 and not self.signalled:
+            raise AssertionError(f"the program died of signal {-ended} ({signal.Signals(-ended).name})")
+        self.signalled = True
+        super().send_signal(sig)
 
 
 def start_veloxa(binary, stderr=None):
@@ -262,3 +276,17 @@ def screen_center(node):
     import pyatspi
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return box.x + box.width // 2, box.y + box.height // 2
+
+
+def read_whole_tree(node):
+    """Reads every control under node as a screen reader's review does:
+    name, role, states, place and children. Returns how many it read."""
+    import pyatspi
+    if node is None:
+        return 0
+    node.name, node.getRoleName(), node.getState().getStates()
+    try:
+        node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        pass
+    return 1 + sum(read_whole_tree(node.getChildAtIndex(index)) for index in range(node.childCount))
