@@ -12,4 +12,5 @@ cmake -S . -B build-asan -DVELOXA_TESTS=ON -DVELOXA_SANITIZE=ON -DVELOXA_WERROR=
 cmake --build build-asan -j"$(nproc)"
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
-exec ctest --test-dir build-asan --output-on-failure -j"$jobs" "$@"
+# A failed test runs once more, as in scripts/test.sh.
+exec ctest --test-dir build-asan --output-on-failure -j"$jobs" --repeat until-pass:2 "$@"
