@@ -93,12 +93,14 @@ class AccessibilityTest(unittest.TestCase):
             subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
             subprocess.run(["xdotool", "key", "Return"], check=True)
 
-        def print_from_the_notepad():
+        def open_the_notepad():
             choose_menu(app, "File", "Notepad")
             wait_for(lambda: find_window("Notepad"), what="the notepad")
+
+        def click_print():
             button = wait_for(lambda: find_accessible(app, "push button", "Print"), what="the notepad's Print")
             x, y = screen_center(button)
-            return lambda: subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
 
         def close_box(window):
             close_window(window)
@@ -107,13 +109,15 @@ class AccessibilityTest(unittest.TestCase):
             click_accessible(wait_for(lambda: find_accessible(app, "push button", "Cancel"), what="Cancel"))
 
         # The keyword windows with their page tabs, and the notepad's print
-        # dialog with its own. Each case gives what opens the window.
-        cases = ((lambda: lambda: type_keyword("Corvane"), "Corvane", "Sign In", close_box),
-                 (lambda: lambda: type_keyword("Utilities"), "File Utilities", "Copy File", close_box),
-                 (print_from_the_notepad, "Print", "Page Setup", cancel))
-        for prepare, title, tab, close in cases:
+        # dialog with its own: what comes first, what opens the window, what
+        # closes it.
+        cases = ((None, lambda: type_keyword("Corvane"), "Corvane", "Sign In", close_box),
+                 (None, lambda: type_keyword("Utilities"), "File Utilities", "Copy File", close_box),
+                 (open_the_notepad, click_print, "Print", "Page Setup", cancel))
+        for prepare, open_window, title, tab, close in cases:
             with self.subTest(window=title):
-                open_window = prepare()
+                if prepare:
+                    prepare()
                 before = read_whole_tree(app)
                 open_window()
                 window = wait_for(lambda: find_window(title), what=title)[0]
