@@ -9,7 +9,7 @@ test=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils openbox 
       at-spi2-core python3 python3-pyatspi python3-gi gir1.2-atspi-2.0 openssl
       poppler-utils locales
       xterm python3-tk x11-xkb-utils binutils)
-bench=(surf time libbenchmark-dev)
+bench=(surf time libbenchmark-dev xrestop)
 # libFuzzer's runtime comes with clang's, which clang only recommends.
 fuzz=(clang libclang-rt-14-dev)
 want=("${build[@]}")
