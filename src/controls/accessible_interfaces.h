@@ -8,7 +8,7 @@
 namespace veloxa {
 
 // Where `type` or one of its subclasses has `from` in the slot `member` of
-// its table for `interface`, puts `to` there instead. Returns what `type`
+// its functions for `interface`, puts `to` there instead. Returns what `type`
 // itself held, or nullptr when it does not implement the interface.
 template <class Table, class Function>
 Function ReplaceInterfaceFunction(GType type, GType interface, Function Table::*member, Function to,
