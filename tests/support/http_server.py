@@ -26,6 +26,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query, keep_blank_values=True)
         with self.log_lock, open(self.server.log_path, "a", encoding="utf-8") as log:
             log.write(self.path + "\n")
+        self.sets_caching = False
         if "delay" in query:
             time.sleep(int(query["delay"][0]) / 1000)
         if "cookies" in query:
@@ -41,10 +42,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-store")
+        self.sets_caching = True
         self.end_headers()
         self.wfile.write(body)
 
     def end_headers(self):
+        # Every load reaches the server and is logged: a page the engine
+        # kept would otherwise be shown again without a request, as long
+        # as its heuristic freshness lasts, which grows with the time
+        # between writing the file and serving it.
+        if not getattr(self, "sets_caching", False):
+            self.send_header("Cache-Control", "no-cache")
         if getattr(self, "attachment", False):
             name = os.path.basename(urllib.parse.urlsplit(self.path).path)
             self.send_header("Content-Disposition", f'attachment; filename="{name}"')
