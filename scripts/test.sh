@@ -10,10 +10,10 @@ scripts/build.sh -DVELOXA_TESTS=ON -DVELOXA_BENCH=ON
 # accessibility bus and the web processes start too slowly.
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
-# A test that fails is run once more before the run fails: the address
-# list's cases have failed now and then on a loaded machine, for a reason
-# not found yet, and one such failure would hide every other result. A
-# fault that shows every time still fails the run.
+# A test that fails is run once more before the run fails: the print case
+# of the address box has failed now and then on a loaded machine, for a
+# reason not found yet, and one such failure would hide every other
+# result. A fault that shows every time still fails the run.
 run=(ctest --test-dir build --output-on-failure -j"$jobs" --repeat until-pass:2)
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" "$@"
