@@ -64,7 +64,7 @@ class SideWindowsTest(unittest.TestCase):
         return self.address.queryText().getText(0, -1)
 
     def assert_opened_at(self, window, left, top, width, height):
-        """At its place, as large as its table says, a close box alone, the keyboard."""
+        """At its place, as large as its layout makes it, a close box alone, the keyboard."""
         self.assertEqual(geometry(window), (pixels(left), pixels(top), pixels(width), pixels(height)))
         actions = window_atoms(window, "_NET_WM_ALLOWED_ACTIONS")
         self.assertIn("_NET_WM_ACTION_CLOSE", actions)

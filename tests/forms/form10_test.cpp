@@ -91,9 +91,9 @@ TEST_F(OptimizerTest, OpensReadyWithEnterOnBeginAndRefusesToClose) {
   EXPECT_TRUE(optimizer.Timer1.Enabled());
 }
 
-// What a user sees of the layout: each control where its table puts it, as
-// large as the table says, with its caption whole; the labels that size
-// themselves hold their captions, Label3 about its middle.
+// What a user sees of the layout: each control where the window's layout
+// puts it, as large as the layout makes it, with its caption whole; the
+// labels that size themselves hold their captions, Label3 about its middle.
 TEST_F(OptimizerTest, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form10& optimizer = Open();
   optimizer.Command1.clicked();

@@ -132,8 +132,8 @@ TEST_F(NotepadTest, TabVisitsTheBoxesAndPrintFromTheFaceBox) {
   EXPECT_EQ(notepad.Text1.Text(), "\t");
 }
 
-// What a user sees of the layout: each control where its table puts it, as
-// large as the table says, with its caption whole.
+// What a user sees of the layout: each control where the window's layout
+// puts it, as large as the layout makes it, with its caption whole.
 TEST_F(NotepadTest, ControlsHaveExactlyTheirTwipPlacesAndTheCaptionFits) {
   form14& notepad = Open();
   struct Place {

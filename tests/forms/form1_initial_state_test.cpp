@@ -191,8 +191,8 @@ TEST_F(Form1LayoutTest, TabVisitsEveryButtonInTheWindowsOrder) {
   EXPECT_TRUE(test_support::RunUntil([&] { return form.address_list.shown(); }));
 }
 
-// Each control where its table puts it and as large as it says, whatever
-// the theme would make of it, with its caption whole.
+// Each control where the window's layout puts it and as large as it makes
+// it, whatever the theme would make of it, with its caption whole.
 TEST_F(Form1LayoutTest, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form1& form = Start();
   Gtk::Widget& area = *form.Combo1.get_parent();

@@ -202,8 +202,8 @@ TEST_F(Form4Test, AClickOnTheTrackMovesTheSliderByFiveTowardsThePointer) {
   }
 }
 
-// What a user sees of the layout: each control where its table puts it, as
-// large as the table says, with its caption whole.
+// What a user sees of the layout: each control where the window's layout
+// puts it, as large as the layout makes it, with its caption whole.
 TEST_F(Form4Test, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form1& form = Start();
   Form4& options = Open(form);
