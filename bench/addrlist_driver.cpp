@@ -3,7 +3,11 @@
 // append took, how long opening kept the window from drawing, and how much
 // memory each entry took.
 //
-//   addrlist_driver ENTRIES KILOBYTES
+//   addrlist_driver ENTRIES KILOBYTES [PER_SECOND]
+//
+// PER_SECOND paces the appends as pages finishing one after another would
+// (a page must load before it can add its address again); without it they
+// come back to back, faster than any page can finish.
 //
 // Built against any revision of the program: it reaches the window only
 // through what every revision has (the web view's DocumentComplete and
@@ -25,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,11 +73,12 @@ bool ListShown() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: addrlist_driver ENTRIES KILOBYTES\n");
+    std::fprintf(stderr, "usage: addrlist_driver ENTRIES KILOBYTES [PER_SECOND]\n");
     return 2;
   }
   const int entries = std::atoi(argv[1]);
   const std::size_t pad = static_cast<std::size_t>(std::atol(argv[2])) * 1024;
+  const double per_second = argc > 3 ? std::atof(argv[3]) : 0;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   gdk_set_allowed_backends("x11");
   Gtk::Main kit(argc, argv);
@@ -95,19 +101,32 @@ int main(int argc, char** argv) {
   // Each address differs from the others at its start, as a page's counter
   // makes them.
   std::string address;
-  double slowest = 0;
+  std::vector<double> appends;
+  appends.reserve(entries);
   const long before = ResidentBytes();
   const double start = Seconds();
   for (int i = 0; i < entries; ++i) {
     address = "http://bench.test/again.html?n=" + std::to_string(i) + "&pad=";
     address.append(pad, 'p');
+    if (per_second > 0) {
+      const double due = start + i / per_second;
+      if (Seconds() < due) g_usleep(static_cast<gulong>((due - Seconds()) * 1e6));
+    }
     const double append = Seconds();
     web.Finish(address);
-    slowest = std::max(slowest, Seconds() - append);
+    appends.push_back(Seconds() - append);
   }
-  const double appended = Seconds() - start;
+  double appended = 0;
+  for (const double seconds : appends) appended += seconds;
   std::printf("append_mean_seconds %.9f\n", appended / entries);
-  std::printf("append_slowest_seconds %.6f\n", slowest);
+  // A lone slow append among thousands is more often the kernel holding
+  // back a writer of many dirty pages than the list: the share of slow
+  // ones tells them apart.
+  std::sort(appends.begin(), appends.end());
+  std::printf("append_slowest_seconds %.6f\n", appends.back());
+  std::printf("append_p999_seconds %.6f\n", appends[appends.size() * 999 / 1000]);
+  std::printf("append_over_1ms_count %ld\n",
+              static_cast<long>(appends.end() - std::upper_bound(appends.begin(), appends.end(), 0.001)));
   std::printf("longest_stall_after_appends_seconds %.3f\n", LongestStall(1.0));
   const long filled = ResidentBytes();
   std::printf("memory_per_entry_bytes %ld\n", (filled - before) / entries);

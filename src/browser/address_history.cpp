@@ -8,9 +8,7 @@
 #include <glib/gstdio.h>
 #include <glibmm/miscutils.h>
 #include <gtkmm/entry.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 
 namespace veloxa {
@@ -39,28 +37,6 @@ int OpenScratchFile() {
   return named;
 }
 
-bool WriteAt(int fd, const std::string& bytes, off_t offset) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
-bool ReadAt(int fd, std::string& bytes, off_t offset) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t read = pread(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (read < 0 && errno == EINTR) continue;
-    if (read <= 0) return false;
-    done += static_cast<std::size_t>(read);
-  }
-  return true;
-}
-
 // "spool:OFFSET:LENGTH" read back into its two numbers.
 bool ParseSpooled(std::string_view id, off_t& offset, std::size_t& length) {
   id.remove_prefix(kSpooled.size());
@@ -79,10 +55,7 @@ AddressHistory::AddressHistory(Gtk::ComboBoxText& list) : list_(list) {
       list_.get_model()->signal_row_deleted().connect(sigc::mem_fun(*this, &AddressHistory::ListRowDeleted));
 }
 
-AddressHistory::~AddressHistory() {
-  rows_deleted_.disconnect();
-  if (spool_ >= 0) close(spool_);
-}
+AddressHistory::~AddressHistory() { rows_deleted_.disconnect(); }
 
 void AddressHistory::Append(const std::string& address) {
   std::string row = BoundedForDisplay(address, kHistoryRowLength);
@@ -113,27 +86,27 @@ std::optional<std::string> AddressHistory::WholeAddress(const std::string& id) c
   if (id.starts_with(kHeld)) return id.substr(kHeld.size());
   off_t offset = 0;
   std::size_t length = 0;
-  if (spool_ < 0 || !id.starts_with(kSpooled) || !ParseSpooled(id, offset, length)) return std::nullopt;
-  std::string address(length, '\0');
-  if (!ReadAt(spool_, address, offset)) return std::nullopt;
-  return address;
+  if (!spool_ || !id.starts_with(kSpooled) || !ParseSpooled(id, offset, length)) return std::nullopt;
+  return spool_->Read(offset, length);
 }
 
 std::optional<std::string> AddressHistory::Spool(const std::string& address) {
   if (address == last_spooled_) return last_spooled_id_;
-  if (spool_ < 0) spool_ = OpenScratchFile();
-  if (spool_ < 0 || !WriteAt(spool_, address, spool_end_)) return std::nullopt;
+  if (!spool_) {
+    UniqueFd file(OpenScratchFile());
+    if (!file.ok()) return std::nullopt;
+    spool_ = std::make_unique<SpoolFile>(std::move(file));
+  }
+  const off_t offset = spool_->Append(address);
   last_spooled_ = address;
-  last_spooled_id_ = std::string(kSpooled) + std::to_string(spool_end_) + ":" + std::to_string(address.size());
-  spool_end_ += static_cast<off_t>(address.size());
+  last_spooled_id_ = std::string(kSpooled) + std::to_string(offset) + ":" + std::to_string(address.size());
   return last_spooled_id_;
 }
 
 // Rows only ever go all at once, so the file goes with the last of them.
 void AddressHistory::ListRowDeleted(const Gtk::TreeModel::Path&) {
-  if (spool_ < 0 || !list_.get_model()->children().empty()) return;
-  if (ftruncate(spool_, 0) != 0) return;
-  spool_end_ = 0;
+  if (!spool_ || !list_.get_model()->children().empty()) return;
+  spool_->Clear();
   last_spooled_.clear();
   last_spooled_id_.clear();
 }

@@ -5,11 +5,12 @@
 // a list, and the whole address waits in a scratch file without a name, in
 // the user's cache folder, until the row is picked. Memory and layout per
 // row stay bounded whatever the pages do; the file goes with the program.
+#include "core/spool_file.h"
+
 #include <gtkmm/comboboxtext.h>
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,14 +42,13 @@ class AddressHistory {
  private:
   std::optional<std::string> WholeAddress(const std::string& row_id) const;
   void ListRowDeleted(const Gtk::TreeModel::Path& path);
-  // The row id that finds the address again, or nothing when it could
-  // not be written.
+  // The row id that finds the address again, or nothing when there is no
+  // scratch file.
   std::optional<std::string> Spool(const std::string& address);
 
   Gtk::ComboBoxText& list_;
   sigc::connection rows_deleted_;
-  int spool_ = -1;
-  off_t spool_end_ = 0;
+  std::unique_ptr<SpoolFile> spool_;
   // A page that reloads itself adds the same address again and again: it
   // is written once.
   std::string last_spooled_;
