@@ -1,8 +1,48 @@
 #include "web/print_dialog.h"
 
+#include <glib.h>
 #include <gtk/gtkunixprint.h>
 
+#include <string>
+
 namespace veloxa {
+
+namespace {
+// The page's title as a file name: no folder separators, no control
+// characters, no dot in front that would hide the file; the printer adds
+// the format's extension.
+std::string FileNameForTitle(const char* title) {
+  std::string name;
+  if (title && g_utf8_validate(title, -1, nullptr)) {
+    for (const char* at = title; *at; at = g_utf8_next_char(at)) {
+      const gunichar c = g_utf8_get_char(at);
+      if (c == '/') {
+        name += '-';
+      } else if (!g_unichar_iscntrl(c)) {
+        name.append(at, g_utf8_next_char(at) - at);
+      }
+    }
+  }
+  const auto first = name.find_first_not_of(". ");
+  const auto last = name.find_last_not_of(' ');
+  name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+  return name.empty() ? "page" : name;
+}
+
+// The user's documents folder, or the home folder where there is none.
+std::string DocumentsFolder() {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  if (documents && g_file_test(documents, G_FILE_TEST_IS_DIR)) return documents;
+  return g_get_home_dir();
+}
+
+// "Print to File" proposes a file named after the page in the documents
+// folder; other printers ignore these two settings.
+void ProposeOutputFile(GtkPrintSettings* settings, const char* title) {
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, DocumentsFolder().c_str());
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_BASENAME, FileNameForTitle(title).c_str());
+}
+}  // namespace
 
 PrintDialog::PrintDialog(WebKitWebView* view) : view_(view) {}
 
@@ -17,16 +57,20 @@ void PrintDialog::Open() {
   GtkWindow* parent = gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
   dialog_ = GTK_WIDGET(g_object_ref_sink(gtk_print_unix_dialog_new(nullptr, parent)));
   auto* dialog = GTK_PRINT_UNIX_DIALOG(dialog_);
+  // The file printer crashes on a dialog that starts without settings.
+  // Once a print has listed the printers, the dialog picks one while it is
+  // made, before these settings; setting the capabilities afterwards makes
+  // it take the printer's options, the proposed file among them, again.
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  ProposeOutputFile(settings, webkit_web_view_get_title(view_));
+  gtk_print_unix_dialog_set_settings(dialog, settings);
+  g_object_unref(settings);
   // What the engine lays out itself when it prints.
   gtk_print_unix_dialog_set_manual_capabilities(
       dialog, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_NUMBER_UP | GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT |
                                                 GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_REVERSE |
                                                 GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
                                                 GTK_PRINT_CAPABILITY_SCALE));
-  // The file printer crashes on a dialog that starts without settings.
-  GtkPrintSettings* settings = gtk_print_settings_new();
-  gtk_print_unix_dialog_set_settings(dialog, settings);
-  g_object_unref(settings);
   gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
   g_signal_connect(dialog_, "response", G_CALLBACK(OnResponse), this);
   gtk_window_present(GTK_WINDOW(dialog_));

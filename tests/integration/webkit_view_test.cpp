@@ -62,6 +62,7 @@ void WriteSite(const fs::path& site) {
         "<iframe src=\"frame.html\" style=\"position:absolute; left:20px; top:300px\"></iframe>"
         "</body></html>");
   WriteBytes(site / "untitled.html", "<html><body>No title here</body></html>");
+  WriteBytes(site / "report.html", "<html><head><title>.Q3/Q4 report&#1;</title></head><body>Q3</body></html>");
   WriteBytes(site / "frame.html", "<html><head><title>Frame</title></head><body>frame</body></html>");
   WriteBytes(site / "popups.html",
         "<html><head><title>Popups</title></head><body>"
@@ -672,6 +673,33 @@ TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain
   EXPECT_EQ(ctrl_p, 1);
   EXPECT_EQ(asked(), 1);
   EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
+}
+
+// "Print to File" proposes the page's title, made a file name, in the
+// user's documents folder; the user only answers Print.
+TEST_F(WebKitViewTest, PrintToFileProposesThePageTitleInTheDocumentsFolder) {
+  const fs::path documents = scratch_ / "Papers";
+  fs::create_directories(documents);
+  WriteBytes(fs::path(g_get_user_config_dir()) / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents.string() + "\"\n");
+  g_reload_user_special_dirs_cache();
+  Show();
+  ASSERT_TRUE(Load(server_->url("/report.html")));
+  PointAt(300, 300);
+  window_.present();
+  view_->SetFocus();
+  ASSERT_TRUE(RunUntil([&] { return window_.has_toplevel_focus() && view_->widget().has_focus(); }));
+
+  PrintDialogWatcher dialogs;
+  for (auto [sym, down] : {std::pair{XK_Control_L, True}, {XK_p, True}, {XK_p, False}, {XK_Control_L, False}})
+    XTestFakeKeyEvent(xdisplay(), XKeysymToKeycode(xdisplay(), sym), down, CurrentTime);
+  XFlush(xdisplay());
+
+  const fs::path pdf = documents / "Q3-Q4 report.pdf";
+  EXPECT_TRUE(RunUntil([&] { return ReadBytes(pdf).find("%%EOF") != std::string::npos; }, 30s));
+  EXPECT_EQ(dialogs.opened(), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(documents), fs::directory_iterator()), 1);
+  fs::remove(fs::path(g_get_user_config_dir()) / "user-dirs.dirs");
+  g_reload_user_special_dirs_cache();
 }
 
 // A page's print() opens the dialog only right after the user's own press

@@ -3,6 +3,7 @@
 #include "support/run_until.h"
 
 #include <gio/gunixfdlist.h>
+#include <gtk/gtkunixprint.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,12 +43,44 @@ std::string SelectedPrinter(GtkWidget* dialog) {
   return result;
 }
 
+// Picks the file printer in the dialog's list of printers, as a click on
+// its row does, once the list holds it.
+bool ClickFilePrinterRow(GtkWidget* widget) {
+  if (GTK_IS_TREE_VIEW(widget)) {
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
+    GtkTreeIter row;
+    for (bool more = model && gtk_tree_model_get_iter_first(model, &row); more;
+         more = gtk_tree_model_iter_next(model, &row)) {
+      for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column) {
+        if (gtk_tree_model_get_column_type(model, column) != G_TYPE_STRING) continue;
+        gchar* text = nullptr;
+        gtk_tree_model_get(model, &row, column, &text, -1);
+        const bool found = g_strcmp0(text, kFilePrinter) == 0;
+        g_free(text);
+        if (!found) continue;
+        GtkTreePath* path = gtk_tree_model_get_path(model, &row);
+        gtk_tree_view_set_cursor(GTK_TREE_VIEW(widget), path, nullptr, FALSE);
+        gtk_tree_path_free(path);
+        return true;
+      }
+    }
+  }
+  if (!GTK_IS_CONTAINER(widget)) return false;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  bool clicked = false;
+  for (GList* child = children; child && !clicked; child = child->next) clicked = ClickFilePrinterRow(GTK_WIDGET(child->data));
+  g_list_free(children);
+  return clicked;
+}
+
 }  // namespace
 
 PrintDialogWatcher::PrintDialogWatcher(const std::filesystem::path& output) {
-  gchar* uri = g_filename_to_uri(output.c_str(), nullptr, nullptr);
-  uri_ = uri;
-  g_free(uri);
+  if (!output.empty()) {
+    gchar* uri = g_filename_to_uri(output.c_str(), nullptr, nullptr);
+    uri_ = uri;
+    g_free(uri);
+  }
   // The dialog runs a main loop of its own; a timeout runs inside it.
   source_ = g_timeout_add(20, &PrintDialogWatcher::Look, this);
 }
@@ -83,6 +116,8 @@ void PrintDialogWatcher::Answer() {
     } else if (SelectedPrinter(dialog) == kFilePrinter) {
       answered_.insert(dialog);
       gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    } else if (uri_.empty()) {
+      ClickFilePrinterRow(dialog);
     }
     g_object_unref(dialog);
   }
@@ -91,6 +126,7 @@ void PrintDialogWatcher::Answer() {
 // The dialog picks the named printer once its backend lists it, and takes
 // the printer's options from these settings.
 void PrintDialogWatcher::ChooseFilePrinter(GtkWidget* dialog) {
+  if (uri_.empty()) return;
   GtkPrintSettings* settings = gtk_print_settings_new();
   gtk_print_settings_set_printer(settings, kFilePrinter);
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");

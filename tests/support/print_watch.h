@@ -13,11 +13,12 @@
 namespace veloxa::test_support {
 
 // Counts the print dialogs that open and answers each one: the first goes
-// to the file printer, writing a PDF to `output`; any later one is
-// cancelled, so a second dialog is counted rather than left waiting.
+// to the file printer, writing a PDF to `output` (with no output, to the
+// file the dialog proposes); any later one is cancelled, so a second dialog
+// is counted rather than left waiting.
 class PrintDialogWatcher {
  public:
-  explicit PrintDialogWatcher(const std::filesystem::path& output);
+  explicit PrintDialogWatcher(const std::filesystem::path& output = {});
   ~PrintDialogWatcher();
   PrintDialogWatcher(const PrintDialogWatcher&) = delete;
   PrintDialogWatcher& operator=(const PrintDialogWatcher&) = delete;
