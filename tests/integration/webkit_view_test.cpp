@@ -684,6 +684,8 @@ TEST_F(WebKitViewTest, PrintToFileProposesThePageTitleInTheDocumentsFolder) {
   g_reload_user_special_dirs_cache();
   Show();
   ASSERT_TRUE(Load(server_->url("/report.html")));
+  // The title may come after the load has finished.
+  ASSERT_TRUE(RunUntil([&] { return view_->LocationName().starts_with(".Q3"); }));
   PointAt(300, 300);
   window_.present();
   view_->SetFocus();
