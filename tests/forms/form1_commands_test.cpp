@@ -266,8 +266,6 @@ TEST_F(Form1CommandsTest, ProgressSetsMaxThenValueAndSkipsEachRefusedOne) {
 }
 
 TEST_F(Form1CommandsTest, ExitEndsTheProgramAndNotepadAboutAndOptionsOpenTheirWindows) {
-  DefineProbeWindow(KeyOf<form14>());
-  DefineProbeWindow(KeyOf<Form2>());
   Form1& form = Start();
   form.mnuFIleNotepad.activate();
   form.mnuHelpAbout.activate();
