@@ -21,7 +21,6 @@ struct Form2Services {
 
 class Form2 : public Form {
  public:
-  static constexpr const char* kName = "Form2";
   explicit Form2(Form2Services services);
 
   Gtk::Image Image2;

@@ -11,7 +11,6 @@ namespace veloxa {
 
 class Form3 : public Form {
  public:
-  static constexpr const char* kName = "Form3";
   Form3();
 
   Gtk::Label Label1{"Special Thanks to:"};

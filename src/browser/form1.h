@@ -57,7 +57,6 @@ struct Form1Services {
 
 class Form1 : public Form {
  public:
-  static constexpr const char* kName = "Form1";
   explicit Form1(Form1Services services);
   // The web view outlives the window; it is handed back unparented.
   ~Form1() override;

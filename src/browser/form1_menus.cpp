@@ -11,7 +11,7 @@ constexpr const char* kUsingText =
     "There's nothing to it.  Just type the Internet Address in the text box, and hit go!";
 }  // namespace
 
-void Form1::mnuFIleNotepad_Click() { windows().Show(KeyOf<form14>()); }
+void Form1::mnuFIleNotepad_Click() { windows().Show<form14>(); }
 
 void Form1::mnuFilePrint_Click() {
   // The focused web view takes Ctrl+P as its own print command.

@@ -10,7 +10,6 @@
 
 #include <gtkmm/entry.h>
 
-#include <array>
 #include <string_view>
 
 namespace veloxa {
@@ -23,7 +22,7 @@ struct Keyword {
 
 // Tested in this order against the whole address text, exactly and case-
 // sensitively; the first match wins.
-constexpr std::array<Keyword, 8> kGoKeywords{{
+constexpr Keyword kGoKeywords[] = {
     {"Options", &KeyOf<Form6>},
     {"options", &KeyOf<Form6>},
     {"winop", &KeyOf<Form10>},
@@ -32,7 +31,7 @@ constexpr std::array<Keyword, 8> kGoKeywords{{
     {"utilities", &KeyOf<Form13>},
     {"Trail", &KeyOf<Form15>},
     {"trail", &KeyOf<Form15>},
-}};
+};
 }  // namespace
 
 void Form1::Navigate(const std::string& address) {

@@ -1,6 +1,6 @@
 #pragma once
 // Time for the program's timers. GlibClock runs on the GLib main loop;
-// ManualClock (tests) moves only when advanced.
+// the tests' clock (tests/fakes/manual_clock.h) moves only when advanced.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -43,35 +43,6 @@ class GlibClock : public Clock {
  private:
   std::map<Handle, sigc::connection> pending_;
   std::map<Handle, GSource*> repeating_;
-  Handle next_ = 1;
-};
-
-class ManualClock : public Clock {
- public:
-  std::int64_t NowMs() const override { return now_; }
-  std::chrono::system_clock::time_point WallNow() const override;
-  Handle CallAfter(int ms, Callback callback) override;
-  Handle CallEvery(int ms, Callback callback) override;
-  void Cancel(Handle handle) override;
-
-  // Moves time forward, running every callback that falls due on the way,
-  // in order, each at its own moment. Callbacks may advance the clock
-  // themselves (a "modal" box waiting inside a handler).
-  void Advance(std::int64_t ms);
-  void SetWall(std::chrono::system_clock::time_point wall) { wall_base_ = wall; }
-
- private:
-  std::int64_t now_ = 0;
-  std::chrono::system_clock::time_point wall_base_{};
-  struct Call {
-    Callback callback;
-    int every = 0;  // 0: once
-  };
-  std::multimap<std::pair<std::int64_t, Handle>, Call> queue_;
-  // The repeating call whose callback runs now, and whether it was
-  // cancelled meanwhile.
-  Handle running_ = 0;
-  bool running_cancelled_ = false;
   Handle next_ = 1;
 };
 

@@ -24,7 +24,6 @@ struct Form11Services {
 
 class Form11 : public Form {
  public:
-  static constexpr const char* kName = "Form11";
   explicit Form11(Form11Services services);
 
   Gtk::Notebook MultiPage1;

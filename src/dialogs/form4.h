@@ -27,7 +27,6 @@ struct Form4Services {
 
 class Form4 : public Form {
  public:
-  static constexpr const char* kName = "Form4";
   explicit Form4(Form4Services services);
 
   Timer Timer1;

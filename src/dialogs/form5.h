@@ -17,7 +17,6 @@ struct Form5Services {
 
 class Form5 : public Form {
  public:
-  static constexpr const char* kName = "Form5";
   explicit Form5(Form5Services services);
 
   void Form_Load() override;

@@ -21,7 +21,6 @@ struct Form9Services {
 
 class Form9 : public Form {
  public:
-  static constexpr const char* kName = "Form9";
   explicit Form9(Form9Services services);
 
   void Form_Load() override;

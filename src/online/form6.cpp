@@ -1,5 +1,7 @@
 #include "online/form6.h"
 
+#include "about/form2.h"
+#include "about/form3.h"
 #include "browser/form1.h"
 #include "dialogs/form4.h"
 #include "online/aol_client.h"
@@ -8,10 +10,6 @@
 #include <gtkmm/entry.h>
 
 namespace veloxa {
-
-// The About box and its credits window, hidden while this window exists.
-class Form2;
-class Form3;
 
 Form6::Form6(Form6Services services)
     : Timer1(services.clock, 2000),
@@ -57,6 +55,8 @@ void Form6::BuildLayout() {
 void Form6::Form_Load() {
   services_.keys.MakeTopmost(*this);
   WindowRegistry& windows = services_.windows;
+  // The remote takes the place of the browser, its options, and the About
+  // box with its credits.
   for (WindowKey hidden : {KeyOf<Form1>(), KeyOf<Form2>(), KeyOf<Form3>(), KeyOf<Form4>()}) {
     if (Form* window = windows.Instance(hidden)) window->hide();
   }

@@ -31,7 +31,6 @@ struct Form6Services {
 
 class Form6 : public Form {
  public:
-  static constexpr const char* kName = "Form6";
   explicit Form6(Form6Services services);
 
   void Form_Load() override;

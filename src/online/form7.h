@@ -25,7 +25,6 @@ struct Form7Services {
 
 class Form7 : public Form {
  public:
-  static constexpr const char* kName = "Form7";
   explicit Form7(Form7Services services);
 
   void Form_Load() override;

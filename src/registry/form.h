@@ -5,7 +5,7 @@
 //
 // The base keeps the window rules GTK does not give by itself:
 // - placement and size are the client area's, below the menu bar;
-// - the border offers what the window's table says, and nothing more;
+// - the border offers what the window's border style allows, and nothing more;
 // - a window that opens has the keyboard focus on the first control of its
 //   tab order that can take it;
 // - the default button is the default whenever it is visible (GTK drops a

@@ -28,7 +28,6 @@ struct Form10Services {
 
 class Form10 : public Form {
  public:
-  static constexpr const char* kName = "Form10";
   explicit Form10(Form10Services services);
 
   Gtk::Label Label1;

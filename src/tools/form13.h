@@ -24,7 +24,6 @@ struct Form13Services {
 
 class Form13 : public Form {
  public:
-  static constexpr const char* kName = "Form13";
   explicit Form13(Form13Services services);
 
   Gtk::Notebook MultiPage1;

@@ -90,7 +90,8 @@ void form14::BuildLayout() {
   Text1.view().get_accessible()->set_name("Text");
   controls_.Put(Text1, 0, 600, 6615, 3375);
 
-  // The order of the table: the window has none of its own.
+  // The window has no tab order of its own: the focus goes through the
+  // controls in the order they are laid out.
   SetTabOrder(controls_, {&Combo1, &Combo2, &Command1, &Text1});
   controls_.show_all();
 }

@@ -32,7 +32,6 @@ struct Form14Services {
 
 class form14 : public Form {
  public:
-  static constexpr const char* kName = "form14";
   explicit form14(Form14Services services);
 
   Gtk::ComboBoxText Combo1{true};

@@ -20,7 +20,6 @@ struct Form15Services {
 
 class Form15 : public Form {
  public:
-  static constexpr const char* kName = "Form15";
   explicit Form15(Form15Services services);
 
   Gtk::Label Label1{"You can clear your computer of all files indicating what Internet Sites you have visited."};

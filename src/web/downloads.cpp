@@ -25,7 +25,7 @@ class SaveDialog : public SaveQuestion {
     std::string folder = Glib::get_user_special_dir(Glib::USER_DIRECTORY_DOWNLOAD);
     dialog_.set_current_folder(folder.empty() ? Glib::get_home_dir() : folder);
     dialog_.set_current_name(suggested_name);
-    dialog_.signal_response().connect(sigc::mem_fun(*this, &SaveDialog::Dialog_Response));
+    dialog_.signal_response().connect(sigc::mem_fun(*this, &SaveDialog::OnDialogResponse));
     dialog_.present();
   }
 
@@ -34,7 +34,7 @@ class SaveDialog : public SaveQuestion {
   }
 
  private:
-  void Dialog_Response(int response) {
+  void OnDialogResponse(int response) {
     const std::string chosen = response == Gtk::RESPONSE_ACCEPT ? dialog_.get_filename() : "";
     if (!chosen.empty() && Glib::file_test(chosen, Glib::FILE_TEST_EXISTS)) {
       AskToReplace(chosen);
@@ -55,12 +55,12 @@ class SaveDialog : public SaveQuestion {
     replace_->add_button("_Cancel", Gtk::RESPONSE_CANCEL);
     replace_->add_button("_Replace", Gtk::RESPONSE_ACCEPT);
     replace_->set_default_response(Gtk::RESPONSE_CANCEL);
-    replace_->signal_response().connect(sigc::mem_fun(*this, &SaveDialog::Replace_Response));
+    replace_->signal_response().connect(sigc::mem_fun(*this, &SaveDialog::OnReplaceResponse));
     replace_->present();
   }
 
   // Saying no goes back to the choice of a file.
-  void Replace_Response(int response) {
+  void OnReplaceResponse(int response) {
     replace_->hide();
     if (response == Gtk::RESPONSE_ACCEPT) Give(chosen_);
   }

@@ -13,9 +13,13 @@ namespace {
 
 class Form1CommandsTest : public BrowserTest {
  protected:
+  // The windows Go!'s keywords open, each with a plain window standing in.
+  static std::vector<WindowKey> KeywordWindows() {
+    return {KeyOf<Form6>(), KeyOf<Form10>(), KeyOf<Form11>(), KeyOf<Form13>(), KeyOf<Form15>()};
+  }
   void SetUp() override {
     BrowserTest::SetUp();
-    for (WindowKey name : {KeyOf<Form6>(), KeyOf<Form10>(), KeyOf<Form11>(), KeyOf<Form13>(), KeyOf<Form15>()}) DefineProbeWindow(name);
+    for (WindowKey window : KeywordWindows()) DefineProbeWindow(window);
   }
   void Type(Form1& form, const std::string& text) { form.Combo1.get_entry()->set_text(text); }
   void Go(Form1& form, const std::string& text) {
@@ -51,7 +55,7 @@ TEST_F(Form1CommandsTest, GoNavigatesToAnythingElseAsTyped) {
     EXPECT_EQ(web.navigated.back(), text);
   }
   EXPECT_EQ(web.navigated.size(), 6u);
-  for (WindowKey window : {KeyOf<Form6>(), KeyOf<Form10>(), KeyOf<Form11>(), KeyOf<Form13>(), KeyOf<Form15>()}) EXPECT_FALSE(Visible(window));
+  for (WindowKey window : KeywordWindows()) EXPECT_FALSE(Visible(window));
 }
 
 TEST_F(Form1CommandsTest, EnterInTheAddressBoxClicksGo) {
@@ -266,8 +270,6 @@ TEST_F(Form1CommandsTest, ProgressSetsMaxThenValueAndSkipsEachRefusedOne) {
 }
 
 TEST_F(Form1CommandsTest, ExitEndsTheProgramAndNotepadAboutAndOptionsOpenTheirWindows) {
-  DefineProbeWindow(KeyOf<form14>());
-  DefineProbeWindow(KeyOf<Form2>());
   Form1& form = Start();
   form.mnuFIleNotepad.activate();
   form.mnuHelpAbout.activate();

@@ -16,6 +16,7 @@
 #include "fakes/fake_message_boxes.h"
 #include "fakes/fake_print_service.h"
 #include "fakes/fake_web_view.h"
+#include "fakes/manual_clock.h"
 #include "online/form6.h"
 #include "support/form1_probes.h"
 #include "support/run_until.h"

@@ -2,11 +2,10 @@
 // instant-message switch with its timed steps, Write Mail, and closing.
 #include "online_fixture.h"
 
+#include "about/form2.h"
+#include "about/form3.h"
+
 namespace veloxa {
-
-class Form2;
-class Form3;
-
 namespace {
 
 using Calls = std::vector<std::string>;

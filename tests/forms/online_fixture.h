@@ -45,8 +45,8 @@ class OnlineTest : public BrowserTest {
     return {keys.calls.begin() + static_cast<std::ptrdiff_t>(before), keys.calls.end()};
   }
 
-  // Each control where the window's table puts it, as large as the table
-  // says, in the window's client area.
+  // Each control where the window's layout puts it, as large as the layout
+  // makes it, in the window's client area.
   struct Place {
     const char* name;
     Gtk::Widget* control;

@@ -3,8 +3,8 @@
 // file printer writes.
 #include "controls/file_dialogs.h"
 #include "controls/print_service.h"
-#include "core/clock.h"
 #include "fakes/fake_message_boxes.h"
+#include "fakes/manual_clock.h"
 #include "support/print_watch.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A place from a window's layout table, in twips, as the pixels a control
+// A place from a window's layout, in twips, as the pixels a control
 // at that place has (layout_probes.h reads what it has).
 #include "controls/twips.h"
 #include "support/layout_probes.h"

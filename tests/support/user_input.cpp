@@ -90,6 +90,32 @@ void Click(Gtk::Widget& widget, int x, int y) {
   g_signal_remove_emission_hook(signal, hook);
 }
 
+void PressCloseBox(Gtk::Window& window) {
+  GdkWindow* gdk_window = window.get_window() ? window.get_window()->gobj() : nullptr;
+  if (!gdk_window) return;
+  Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(gdk_window));
+  bool asked = false;
+  const guint signal = g_signal_lookup("delete-event", GTK_TYPE_WIDGET);
+  const gulong hook = g_signal_add_emission_hook(
+      signal, 0,
+      +[](GSignalInvocationHint*, guint, const GValue*, gpointer done) -> gboolean {
+        *static_cast<bool*>(done) = true;
+        return TRUE;
+      },
+      &asked, nullptr);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = GDK_WINDOW_XID(gdk_window);
+  request.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  request.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, request.xclient.window, False, NoEventMask, &request);
+  XFlush(display);
+  RunUntil([&] { return asked; }, std::chrono::seconds(5));
+  g_signal_remove_emission_hook(signal, hook);
+}
+
 void WaitForFrame(Gtk::Widget& in_window) {
   GdkWindow* window = WindowOf(in_window);
   GdkFrameClock* clock = window ? gdk_window_get_frame_clock(window) : nullptr;

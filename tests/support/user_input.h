@@ -3,6 +3,7 @@
 // the window, and handled by GTK like any other event, not by calling the
 // handler a test expects to run.
 #include <gtkmm/widget.h>
+#include <gtkmm/window.h>
 
 #include <vector>
 
@@ -27,6 +28,11 @@ void PressKeys(Gtk::Widget& in_window, const std::vector<Key>& keys);
 // Moves the pointer to (x, y) of `widget`'s allocation and clicks the
 // primary button there.
 void Click(Gtk::Widget& widget, int x, int y);
+
+// Asks the window to close as a window manager does when the user clicks
+// its close box (WM_DELETE_WINDOW, through the X server), and returns when
+// GTK has handled the request.
+void PressCloseBox(Gtk::Window& window);
 
 // Waits until the window holding `in_window` has laid itself out and drawn
 // what changed.

@@ -1,5 +1,6 @@
 // The program's timer rules, on the manual clock.
 #include "core/timer.h"
+#include "fakes/manual_clock.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
