@@ -28,13 +28,22 @@ Settings PrepareServices() {
 }
 
 constexpr std::array<int, 3> kEndingSignals{SIGTERM, SIGHUP, SIGINT};
+
+// A signal ignored at start stays ignored: the caller asked for that, as
+// nohup does for the terminal's hang-up.
+bool Ignored(int signal_number) {
+  struct sigaction current {};
+  return sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
 }  // namespace
 
 BrowserProgram::BrowserProgram(const Glib::RefPtr<Gtk::Application>& app, const std::optional<std::string>& address)
     : app_(app), settings_(PrepareServices()), windows_([this] { app_->quit(); }) {
   app_->hold();
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
-    signal_sources_[i] = g_unix_signal_add(kEndingSignals[i], &BrowserProgram::EndOnSignal, this);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (!Ignored(kEndingSignals[i]))
+      signal_sources_[i] = g_unix_signal_add(kEndingSignals[i], &BrowserProgram::EndOnSignal, this);
+  }
   query_end_ = g_signal_connect(app_->gobj(), "query-end", G_CALLBACK(&BrowserProgram::SessionEnding), this);
 
   DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_, address});
@@ -42,7 +51,9 @@ BrowserProgram::BrowserProgram(const Glib::RefPtr<Gtk::Application>& app, const 
 }
 
 BrowserProgram::~BrowserProgram() {
-  for (guint source : signal_sources_) g_source_remove(source);
+  for (guint source : signal_sources_) {
+    if (source) g_source_remove(source);
+  }
   g_signal_handler_disconnect(app_->gobj(), query_end_);
 }
 
