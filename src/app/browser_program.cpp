@@ -8,6 +8,7 @@
 #include "web/webkit_context.h"
 
 #include <gdk/gdkx.h>
+#include <gtkmm/entry.h>
 #include <glib-unix.h>
 
 #include <csignal>
@@ -60,7 +61,10 @@ BrowserProgram::~BrowserProgram() {
 void BrowserProgram::HandOver(const std::optional<std::string>& address) {
   Form1* form = windows_.Instance<Form1>();
   if (!form || windows_.ended()) return;
-  if (address) form->Navigate(*address);
+  if (address) {
+    form->Combo1.get_entry()->set_text(*address);
+    form->Navigate(*address);
+  }
   // The window manager brings a window to the front for a request newer
   // than the user's last input; a start from a terminal or a desktop entry
   // is that, but carries no time of its own.
