@@ -128,5 +128,8 @@ int main(int argc, char** argv) {
               << '\n';
     return 1;
   }
+  // The web engine's processes, and the programs the file utilities start,
+  // open the display that DISPLAY names: the one --display chose.
+  g_setenv("DISPLAY", gdk_display_get_name(gdk_display_get_default()), TRUE);
   return RunBrowser(argv[0], request.address);
 }
