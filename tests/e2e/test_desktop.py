@@ -137,6 +137,13 @@ class DesktopTest(unittest.TestCase):
                 self.assertEqual(len(started.stderr.splitlines()), 1, started.stderr)
                 self.assertIn(b"Veloxa needs X11 or XWayland", started.stderr)
 
+    def test_gtk_s_display_option_names_the_display_with_an_address_after_it(self):
+        environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+        veloxa = self.start("--display", os.environ["DISPLAY"], self.server.url("/first.html"), env=environment)
+        window = self.main_window(veloxa, "First page")
+        self.assertEqual(self.close_and_read_last_address(veloxa, window),
+                         self.server.url("/first.html").encode() + b"\r\n")
+
     def test_help_names_every_file_the_program_has_made_and_the_cache_is_tagged(self):
         last = last_address_file()
         last.parent.mkdir(parents=True, exist_ok=True)
