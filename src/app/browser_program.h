@@ -1,7 +1,8 @@
 #pragma once
 // The running browser: the real services, every window the program has,
 // and the main window, open on an address or on the last one. There is one
-// per user and display: a later start hands its address over to it.
+// per desktop session (its session bus): a later start hands its address
+// over to it.
 // SIGTERM, SIGHUP and SIGINT end it as closing the main window does, last
 // address saved; when the desktop session ends it saves the last address
 // before the session ends it.

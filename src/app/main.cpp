@@ -1,6 +1,6 @@
-// Veloxa starts here: the command-line options, then one browser per user
-// and display. A start while the browser runs hands its address over to the
-// running one and ends.
+// Veloxa starts here: the command-line options, then one browser per
+// desktop session. A start while the browser runs hands its address over to
+// the running one and ends.
 #include "app/browser_program.h"
 #include "app/command_line.h"
 #include "browser/state_files.h"
