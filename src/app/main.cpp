@@ -24,6 +24,8 @@
 
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -37,7 +39,9 @@ void PrintHelp() {
                "  --help                   show this help and exit\n"
                "  --version                show the version and exit\n"
                "  --set-sign-in-password   read a new sign-in password from standard input\n"
-               "                           and store its hash in the settings file\n\n"
+               "                           and store its hash in the settings file\n"
+               "  --hardware-acceleration=never|on-demand|always\n"
+               "                           how pages are drawn, in place of the settings file's\n\n"
                "Files:\n"
                "  " << veloxa::SettingsFile().string() << "\n      settings (site addresses, sign-in password hash,\n"
                "      memory limit of the web pages)\n"
@@ -52,7 +56,15 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
+  constexpr std::string_view kAcceleration = "--hardware-acceleration=";
+  std::optional<veloxa::HardwareAcceleration> acceleration;
+  if (argc == 2 && std::string_view(argv[1]).substr(0, kAcceleration.size()) == kAcceleration) {
+    acceleration = veloxa::ParseHardwareAcceleration(std::string_view(argv[1]).substr(kAcceleration.size()));
+    if (!acceleration) {
+      std::cerr << "veloxa: " << argv[1] << ": give never, on-demand or always (try --help)\n";
+      return 2;
+    }
+  } else if (argc > 1) {
     const bool known = std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0 ||
                        std::strcmp(argv[1], "--set-sign-in-password") == 0;
     if (known && argc > 2) {
@@ -77,6 +89,9 @@ int main(int argc, char** argv) {
 
   const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
   veloxa::SetWebProcessMemoryLimit(settings.web_process_memory_limit_mb);
+  veloxa::EngineOptions engine = settings.engine;
+  if (acceleration) engine.hardware_acceleration = *acceleration;
+  veloxa::SetEngineOptions(engine);
   veloxa::GlibClock clock;
   veloxa::GtkMessageBoxes boxes;
   veloxa::GtkFileDialogs dialogs;

@@ -2,6 +2,7 @@
 
 #include "core/address.h"
 #include "web/error_pages.h"
+#include "web/spell_checking.h"
 #include "web/webkit_context.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -33,15 +34,46 @@ bool ShouldDownload(WebKitResponsePolicyDecision* decision) {
   return attachment;
 }
 
+WebKitHardwareAccelerationPolicy PolicyFor(HardwareAcceleration acceleration) {
+  switch (acceleration) {
+    case HardwareAcceleration::kOnDemand:
+      return WEBKIT_HARDWARE_ACCELERATION_POLICY_ON_DEMAND;
+    case HardwareAcceleration::kAlways:
+      return WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+    case HardwareAcceleration::kNever:
+      break;
+  }
+  return WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+}
+
+// The engine starts a view's web process (and its sandbox) only for the
+// view's first page. A hidden view that shows an empty page starts it at
+// once, while the window is still being built; the view it is given to
+// takes the same process, and its settings, for its first page.
+WebKitWebView* StartWebProcess() {
+  const EngineOptions& options = CurrentEngineOptions();
+  ApplySpellChecking(SharedWebContext(), options.spell_checking);
+  auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(SharedWebContext())));
+  // Never by default: the view keeps its size when the window is smaller
+  // and is cut off at the window's edge, and the composited path then paints
+  // the page shifted.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                   PolicyFor(options.hardware_acceleration));
+  webkit_web_view_load_uri(view, "about:blank");
+  return view;
+}
+
 }  // namespace
 
 WebKitView::WebKitView(SaveLocationChooser choose_save_location)
-    : view_(WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(SharedWebContext())))),
+    : warm_view_(StartWebProcess()),
+      view_(WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_related_view(warm_view_)))),
       widget_(Glib::wrap(GTK_WIDGET(view_))) {
-  // The view keeps its size when the window is smaller and is cut off at
-  // the window's edge; the composited path then paints the page shifted.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  if (const auto& rules = CurrentEngineOptions().content_blocker_rules; !rules.empty()) {
+    blocker_ = std::make_unique<ContentBlocker>(webkit_web_view_get_user_content_manager(view_), rules,
+                                                [this] { LoadWaitingAddress(); });
+  }
+  color_scheme_ = std::make_unique<DesktopColorScheme>();
   gestures_ = std::make_unique<UserGestures>(view_);
   downloads_ = std::make_unique<Downloads>(view_, *gestures_, std::move(choose_save_location),
                                            [this](const std::string& text) { signal_status_text_change(text); });
@@ -67,6 +99,9 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
 WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
   g_signal_handlers_disconnect_by_data(view_, this);
+  DropWarmView();
+  color_scheme_.reset();
+  blocker_.reset();
   stuck_.reset();
   print_dialog_.reset();
   tab_out_.reset();
@@ -83,6 +118,11 @@ void WebKitView::Navigate(const std::string& address) {
   // opens the mail program, a file to save asks where.
   if (IsMailto(uri)) {
     OpenMailProgram(uri);
+    return;
+  }
+  // A page must not load before the blocker's rules apply to it.
+  if (blocker_ && !blocker_->settled()) {
+    waiting_address_ = address;
     return;
   }
   stuck_->Leave([this, uri] {
@@ -103,7 +143,18 @@ bool WebKitView::GoForward() {
   return true;
 }
 
+void WebKitView::LoadWaitingAddress() {
+  if (std::optional<std::string> address = std::exchange(waiting_address_, std::nullopt)) Navigate(*address);
+}
+
+void WebKitView::DropWarmView() {
+  if (!warm_view_) return;
+  gtk_widget_destroy(GTK_WIDGET(warm_view_));
+  g_object_unref(std::exchange(warm_view_, nullptr));
+}
+
 void WebKitView::Stop() {
+  waiting_address_.reset();
   webkit_web_view_stop_loading(view_);
   stuck_->Leave(nullptr);
 }
@@ -138,6 +189,9 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
       me->signal_status_text_change("Opening page " + me->LocationURL());
       break;
     case WEBKIT_LOAD_COMMITTED:
+      // Once the first page is in the process the hidden view started, the
+      // view is no longer needed to keep the process.
+      me->DropWarmView();
       me->gestures_->PageShown();
       me->stuck_->PageShown();
       me->committed_ = true;
