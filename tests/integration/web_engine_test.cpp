@@ -146,6 +146,75 @@ class WebEngineTest : public testing::Test {
   int completed_ = 0;
 };
 
+// The desktop's Settings portal on the test's own session bus, holding a
+// colour scheme (0 no preference, 1 dark, 2 light) and announcing changes
+// as the desktop's does.
+class FakeSettingsPortal {
+ public:
+  explicit FakeSettingsPortal(guint32 scheme) : scheme_(scheme) {
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+        "<node><interface name='org.freedesktop.portal.Settings'>"
+        "<method name='Read'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+        "<arg type='v' direction='out'/></method>"
+        "<signal name='SettingChanged'><arg type='s'/><arg type='s'/><arg type='v'/></signal>"
+        "</interface></node>",
+        nullptr);
+    static const GDBusInterfaceVTable vtable = {Call, nullptr, nullptr, {}};
+    object_ = g_dbus_connection_register_object(bus_, kPath, node->interfaces[0], &vtable, this, nullptr, nullptr);
+    g_dbus_node_info_unref(node);
+    owner_ = g_bus_own_name_on_connection(
+        bus_, "org.freedesktop.portal.Desktop", G_BUS_NAME_OWNER_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakeSettingsPortal*>(self)->owned_ = true; },
+        nullptr, this, nullptr);
+  }
+  ~FakeSettingsPortal() {
+    g_bus_unown_name(owner_);
+    g_dbus_connection_unregister_object(bus_, object_);
+    g_object_unref(bus_);
+  }
+  FakeSettingsPortal(const FakeSettingsPortal&) = delete;
+  FakeSettingsPortal& operator=(const FakeSettingsPortal&) = delete;
+
+  bool ready() { return RunUntil([&] { return owned_; }); }
+
+  void Change(guint32 scheme) {
+    scheme_ = scheme;
+    g_dbus_connection_emit_signal(bus_, nullptr, kPath, "org.freedesktop.portal.Settings", "SettingChanged",
+                                  g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme",
+                                                g_variant_new_uint32(scheme)),
+                                  nullptr);
+  }
+
+ private:
+  static constexpr const char* kPath = "/org/freedesktop/portal/desktop";
+
+  // Read answers as the portal does, with the value in one more variant.
+  static void Call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                   GDBusMethodInvocation* invocation, gpointer self) {
+    const gchar* group = nullptr;
+    const gchar* key = nullptr;
+    g_variant_get(parameters, "(&s&s)", &group, &key);
+    if (g_strcmp0(group, "org.freedesktop.appearance") != 0 || g_strcmp0(key, "color-scheme") != 0) {
+      g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.portal.Error.NotFound",
+                                                 "Requested setting not found");
+      return;
+    }
+    GVariant* value = g_variant_new_uint32(static_cast<FakeSettingsPortal*>(self)->scheme_);
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", g_variant_new_variant(value)));
+  }
+
+  guint32 scheme_;
+  GDBusConnection* bus_ = nullptr;
+  guint object_ = 0;
+  guint owner_ = 0;
+  bool owned_ = false;
+};
+
+void SetGtkPrefersDark(bool dark) {
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+}
+
 // What the page's context menu offers at a point, as a right click opens
 // it; the menu itself is not shown.
 std::vector<WebKitContextMenuAction> MenuActionsOf(WebKitContextMenu* menu) {
@@ -249,6 +318,34 @@ TEST_F(WebEngineTest, RulesThatDoNotParseAreReportedAndPagesLoadWithoutTheBlocke
               std::string::npos) << errors;
     EXPECT_NE(errors.find("pages load without the blocker"), std::string::npos) << errors;
   }
+}
+
+// The desktop's preference comes from the portal where it says one, and
+// from GTK's setting where it says none.
+TEST_F(WebEngineTest, APagesColourSchemeFollowsTheDesktopsDarkPreference) {
+  const struct {
+    bool gtk_prefers_dark;
+    guint32 portal;
+    const char* scheme;
+  } cases[] = {{false, 1, "dark"}, {true, 2, "light"}, {true, 0, "dark"}, {false, 0, "light"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("GTK " + std::string(c.gtk_prefers_dark ? "dark" : "light") + ", portal " +
+                 std::to_string(c.portal));
+    SetGtkPrefersDark(c.gtk_prefers_dark);
+    FakeSettingsPortal portal(c.portal);
+    ASSERT_TRUE(portal.ready());
+    UseView(EngineOptions{});
+    ASSERT_TRUE(Load("/scheme.html"));
+    EXPECT_TRUE(TitleBecomes(c.scheme));
+    // The desktop changes its mind while the page is shown, and back.
+    const bool dark = std::string(c.scheme) == "dark";
+    portal.Change(dark ? 2 : 1);
+    EXPECT_TRUE(TitleBecomes(dark ? "light" : "dark"));
+    portal.Change(c.portal);
+    EXPECT_TRUE(TitleBecomes(c.scheme));
+    UseView(EngineOptions{}, false);
+  }
+  SetGtkPrefersDark(false);
 }
 
 }  // namespace
