@@ -5,8 +5,8 @@
 //   C:\Windows\Temporary Internet Files\        the disk cache
 //   C:\Windows\Temporary Internet Files\Site Data\  local storage, databases
 // Web processes run sandboxed, and the engine ends one that takes more than
-// its memory limit. Its tracking prevention is on: sites that the user does
-// not visit themselves lose their cookies and storage.
+// its memory limit. Its tracking prevention is on: the engine learns which
+// sites follow the user across others and keeps their cookies from it.
 #include "core/engine_options.h"
 
 #include <webkit2/webkit2.h>
