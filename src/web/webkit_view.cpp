@@ -46,11 +46,7 @@ WebKitHardwareAccelerationPolicy PolicyFor(HardwareAcceleration acceleration) {
   return WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 }
 
-// The engine starts a view's web process (and its sandbox) only for the
-// view's first page. A hidden view that shows an empty page starts it at
-// once, while the window is still being built; the view it is given to
-// takes the same process, and its settings, for its first page.
-WebKitWebView* StartWebProcess() {
+WebKitWebView* NewView() {
   const EngineOptions& options = CurrentEngineOptions();
   ApplySpellChecking(SharedWebContext(), options.spell_checking);
   auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(SharedWebContext())));
@@ -59,15 +55,13 @@ WebKitWebView* StartWebProcess() {
   // the page shifted.
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                    PolicyFor(options.hardware_acceleration));
-  webkit_web_view_load_uri(view, "about:blank");
   return view;
 }
 
 }  // namespace
 
 WebKitView::WebKitView(SaveLocationChooser choose_save_location)
-    : warm_view_(StartWebProcess()),
-      view_(WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_related_view(warm_view_)))),
+    : view_(NewView()),
       widget_(Glib::wrap(GTK_WIDGET(view_))) {
   if (const auto& rules = CurrentEngineOptions().content_blocker_rules; !rules.empty()) {
     blocker_ = std::make_unique<ContentBlocker>(webkit_web_view_get_user_content_manager(view_), rules,
@@ -99,7 +93,6 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
 WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
   g_signal_handlers_disconnect_by_data(view_, this);
-  DropWarmView();
   color_scheme_.reset();
   blocker_.reset();
   stuck_.reset();
@@ -147,12 +140,6 @@ void WebKitView::LoadWaitingAddress() {
   if (std::optional<std::string> address = std::exchange(waiting_address_, std::nullopt)) Navigate(*address);
 }
 
-void WebKitView::DropWarmView() {
-  if (!warm_view_) return;
-  gtk_widget_destroy(GTK_WIDGET(warm_view_));
-  g_object_unref(std::exchange(warm_view_, nullptr));
-}
-
 void WebKitView::Stop() {
   waiting_address_.reset();
   webkit_web_view_stop_loading(view_);
@@ -189,9 +176,6 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
       me->signal_status_text_change("Opening page " + me->LocationURL());
       break;
     case WEBKIT_LOAD_COMMITTED:
-      // Once the first page is in the process the hidden view started, the
-      // view is no longer needed to keep the process.
-      me->DropWarmView();
       me->gestures_->PageShown();
       me->stuck_->PageShown();
       me->committed_ = true;

@@ -7,8 +7,8 @@
 // mail program, the save dialog and the print dialog only by the user's own
 // press (user_gestures.h), and cannot keep the user from leaving it
 // (stuck_page.h). The view is set up as the engine options made before it
-// say (webkit_context.h): its web process starts as it is made, and with
-// a content blocker it loads its first page once the rules apply.
+// say (webkit_context.h); with a content blocker it loads its first page
+// once the rules apply.
 #include "web/content_blocker.h"
 #include "web/desktop_color_scheme.h"
 #include "web/downloads.h"
@@ -71,12 +71,9 @@ class WebKitView : public WebView {
 
   void OpenMailProgram(const std::string& address);
   void LoadWaitingAddress();
-  void DropWarmView();
   // Opens the print dialog once the event at hand is done.
   void PrintSoon();
 
-  // The hidden view that started the web process, until the first page.
-  WebKitWebView* warm_view_;
   WebKitWebView* view_;
   Gtk::Widget* widget_;
   std::unique_ptr<ContentBlocker> blocker_;
