@@ -48,7 +48,6 @@ WebKitHardwareAccelerationPolicy PolicyFor(HardwareAcceleration acceleration) {
 
 WebKitWebView* NewView() {
   const EngineOptions& options = CurrentEngineOptions();
-  ApplySpellChecking(SharedWebContext(), options.spell_checking);
   auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(SharedWebContext())));
   // Never by default: the view keeps its size when the window is smaller
   // and is cut off at the window's edge, and the composited path then paints
@@ -62,7 +61,8 @@ WebKitWebView* NewView() {
 
 WebKitView::WebKitView(SaveLocationChooser choose_save_location)
     : view_(NewView()),
-      widget_(Glib::wrap(GTK_WIDGET(view_))) {
+      widget_(Glib::wrap(GTK_WIDGET(view_))),
+      spell_checking_(CurrentEngineOptions().spell_checking) {
   if (const auto& rules = CurrentEngineOptions().content_blocker_rules; !rules.empty()) {
     blocker_ = std::make_unique<ContentBlocker>(webkit_web_view_get_user_content_manager(view_), rules,
                                                 [this] { LoadWaitingAddress(); });
@@ -140,6 +140,13 @@ void WebKitView::LoadWaitingAddress() {
   if (std::optional<std::string> address = std::exchange(waiting_address_, std::nullopt)) Navigate(*address);
 }
 
+void WebKitView::StartSpellChecking() {
+  // Loading the dictionaries holds the main loop for a while: the first
+  // page is shown before, and nothing is typed into it until it is.
+  if (std::optional<bool> on = std::exchange(spell_checking_, std::nullopt))
+    ApplySpellChecking(SharedWebContext(), *on);
+}
+
 void WebKitView::Stop() {
   waiting_address_.reset();
   webkit_web_view_stop_loading(view_);
@@ -181,6 +188,7 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
       me->committed_ = true;
       break;
     case WEBKIT_LOAD_FINISHED: {
+      me->StartSpellChecking();
       bool document = me->committed_ && !me->failed_;
       me->failed_ = false;
       me->signal_status_text_change("Done");

@@ -71,6 +71,7 @@ class WebKitView : public WebView {
 
   void OpenMailProgram(const std::string& address);
   void LoadWaitingAddress();
+  void StartSpellChecking();
   // Opens the print dialog once the event at hand is done.
   void PrintSoon();
 
@@ -78,6 +79,8 @@ class WebKitView : public WebView {
   Gtk::Widget* widget_;
   std::unique_ptr<ContentBlocker> blocker_;
   std::unique_ptr<DesktopColorScheme> color_scheme_;
+  // Whether the page's text fields are checked, until the first page ends.
+  std::optional<bool> spell_checking_;
   // The address given before the blocker was ready.
   std::optional<std::string> waiting_address_;
   std::unique_ptr<UserGestures> gestures_;
