@@ -4,7 +4,7 @@
 set -euo pipefail
 build=(cmake g++ pkg-config libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libsodium-dev
        libx11-dev libxtst-dev libfontconfig-dev fonts-comic-neue fonts-liberation
-       librsvg2-common)
+       librsvg2-common libenchant-2-2 hunspell-en-us)
 test=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils openbox dbus dbus-x11
       at-spi2-core python3 python3-pyatspi python3-gi gir1.2-atspi-2.0 openssl
       poppler-utils locales

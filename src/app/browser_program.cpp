@@ -19,12 +19,15 @@ namespace veloxa {
 namespace {
 // The accessibility mends go before the first window; the memory limit
 // before the first web view.
-Settings PrepareServices() {
+Settings PrepareServices(const std::optional<HardwareAcceleration>& acceleration) {
   MendMenuItemAccessibleClicks();
   MendNotebookPageAccessibles();
   MendTreeViewCellPlaces();
   Settings settings = LoadSettings(SettingsFile(), std::cerr);
   SetWebProcessMemoryLimit(settings.web_process_memory_limit_mb);
+  EngineOptions engine = settings.engine;
+  if (acceleration) engine.hardware_acceleration = *acceleration;
+  SetEngineOptions(engine);
   return settings;
 }
 
@@ -38,8 +41,9 @@ bool Ignored(int signal_number) {
 }
 }  // namespace
 
-BrowserProgram::BrowserProgram(const Glib::RefPtr<Gtk::Application>& app, const std::optional<std::string>& address)
-    : app_(app), settings_(PrepareServices()), windows_([this] { app_->quit(); }) {
+BrowserProgram::BrowserProgram(const Glib::RefPtr<Gtk::Application>& app, const std::optional<std::string>& address,
+                               const std::optional<HardwareAcceleration>& acceleration)
+    : app_(app), settings_(PrepareServices(acceleration)), windows_([this] { app_->quit(); }) {
   app_->hold();
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
     if (!Ignored(kEndingSignals[i]))

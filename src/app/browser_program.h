@@ -27,7 +27,8 @@ namespace veloxa {
 class BrowserProgram {
  public:
   // Holds `app` running until the program ends.
-  BrowserProgram(const Glib::RefPtr<Gtk::Application>& app, const std::optional<std::string>& address);
+  BrowserProgram(const Glib::RefPtr<Gtk::Application>& app, const std::optional<std::string>& address,
+                 const std::optional<HardwareAcceleration>& acceleration);
   ~BrowserProgram();
   BrowserProgram(const BrowserProgram&) = delete;
   BrowserProgram& operator=(const BrowserProgram&) = delete;

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "core/address.h"
+#include "settings/settings.h"
 
 #include <glib.h>
 
@@ -21,7 +22,7 @@ constexpr std::array<Option, 3> kOptions{{
     {"--set-sign-in-password", StartRequest::Action::SetSignInPassword},
 }};
 
-StartRequest Refused(std::string why) { return {StartRequest::Action::Refuse, std::nullopt, std::move(why)}; }
+StartRequest Refused(std::string why) { return {StartRequest::Action::Refuse, std::nullopt, std::move(why), {}}; }
 
 bool HasScheme(const std::string& argument) {
   char* scheme = g_uri_parse_scheme(argument.c_str());
@@ -49,25 +50,29 @@ StartRequest ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const Option& option : kOptions) {
     if (arguments[0] != option.name) continue;
     if (arguments.size() > 1) return Refused(arguments[0] + " takes no arguments, not " + arguments[1]);
-    return {option.action, std::nullopt, {}};
+    return {option.action, std::nullopt, {}, {}};
   }
   std::vector<std::string> addresses;
+  std::optional<HardwareAcceleration> acceleration;
   bool options_end = false;
   for (const std::string& argument : arguments) {
     if (!options_end && argument == "--") {
       options_end = true;
+    } else if (!options_end && argument.starts_with(kAccelerationOption)) {
+      acceleration = ParseHardwareAcceleration(std::string_view(argument).substr(kAccelerationOption.size()));
+      if (!acceleration) return Refused(argument + ": give never, on-demand or always");
     } else if (!options_end && argument.size() > 1 && argument[0] == '-') {
       return Refused("unknown option " + argument);
     } else {
       addresses.push_back(argument);
     }
   }
-  if (addresses.empty()) return {};
+  if (addresses.empty()) return {StartRequest::Action::Run, std::nullopt, {}, acceleration};
   if (addresses.size() > 1) return Refused("takes one address, not also " + addresses[1]);
   const std::string address = AddressOfArgument(addresses[0]);
   if (address.size() > kMaxAddressLength) return Refused("the address is longer than any the program opens");
   if (RunsScript(address)) return Refused("the address would run script in a page and is not opened");
-  return {StartRequest::Action::Run, address, {}};
+  return {StartRequest::Action::Run, address, {}, acceleration};
 }
 
 }  // namespace veloxa

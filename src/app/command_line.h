@@ -2,8 +2,11 @@
 // What the command line asks of the program, once GTK has taken its own
 // options (--display) out: one of the program's options, or the main window,
 // on an address or on the last one.
+#include "core/engine_options.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veloxa {
@@ -15,10 +18,16 @@ struct StartRequest {
   std::optional<std::string> address;
   // Refuse: why, as one line for the user, without the program's name.
   std::string refusal;
+  // Run: how pages are drawn, when the command line says so.
+  std::optional<HardwareAcceleration> acceleration;
 };
 
-// `arguments` follow the program's name. An option comes alone; one address
-// may follow, or follow "--" when it starts with '-'.
+// The option that chooses how pages are drawn, as the program hands it on.
+inline constexpr std::string_view kAccelerationOption = "--hardware-acceleration=";
+
+// `arguments` follow the program's name. An option comes alone, but for how
+// pages are drawn; one address may follow, or follow "--" when it starts
+// with '-'.
 StartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The address an argument names: one with a scheme is kept as it is, any

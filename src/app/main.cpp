@@ -43,6 +43,8 @@ void PrintHelp() {
                "  --set-sign-in-password   read a new sign-in password from standard input\n"
                "                           and store its hash in the settings file\n"
                "  --display=DISPLAY        the X display to use\n"
+               "  --hardware-acceleration=never|on-demand|always\n"
+               "                           how pages are drawn, in place of the settings file's\n"
                "  --                       what follows is an address or file, even when it\n"
                "                           starts with '-'\n\n"
                "Files:\n";
@@ -53,6 +55,8 @@ void PrintHelp() {
   PrintFile(MapDriveC(veloxa::kCookiesFile), "cookies");
   PrintFile(MapDriveC(veloxa::kCacheFolder), "page cache, marked for backup programs to skip");
   PrintFile(MapDriveC(veloxa::kSiteDataFolder), "the pages' local storage and databases");
+  PrintFile(std::filesystem::path(g_get_user_config_dir()) / "enchant",
+            "the spell checker's own word lists, which other programs share");
   std::cout << "The drive folder " << veloxa::DriveCRoot().string()
             << " stands for drive C: of the program's Windows paths.\n";
 }
@@ -77,12 +81,12 @@ int OnCommandLine(const Glib::RefPtr<Gio::ApplicationCommandLine>& line, const G
   if (program) {
     program->HandOver(request.address);
   } else {
-    program = std::make_unique<veloxa::BrowserProgram>(app, request.address);
+    program = std::make_unique<veloxa::BrowserProgram>(app, request.address, request.acceleration);
   }
   return 0;
 }
 
-int RunBrowser(const char* name, const std::optional<std::string>& address) {
+int RunBrowser(const char* name, const veloxa::StartRequest& request) {
   veloxa::KeepOversizedRequestsNonFatal();
   auto app = Gtk::Application::create(kApplicationId, Gio::APPLICATION_HANDLES_COMMAND_LINE);
   // The session's end is told to the program (query-end) only when it is
@@ -90,8 +94,13 @@ int RunBrowser(const char* name, const std::optional<std::string>& address) {
   app->property_register_session() = true;
   std::unique_ptr<veloxa::BrowserProgram> program;
   app->signal_command_line().connect(sigc::bind(sigc::ptr_fun(&OnCommandLine), app, sigc::ref(program)), false);
-  std::vector<char*> argv{const_cast<char*>(name)};
-  if (address) argv.push_back(const_cast<char*>(address->c_str()));
+  std::vector<std::string> arguments{name};
+  if (request.acceleration)
+    arguments.push_back(std::string(veloxa::kAccelerationOption) +
+                        std::string(veloxa::HardwareAccelerationName(*request.acceleration)));
+  if (request.address) arguments.push_back(*request.address);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
   const int status = app->run(static_cast<int>(argv.size()), argv.data());
   program.reset();
   return status;
@@ -131,5 +140,5 @@ int main(int argc, char** argv) {
   // The web engine's processes, and the programs the file utilities start,
   // open the display that DISPLAY names: the one --display chose.
   g_setenv("DISPLAY", gdk_display_get_name(gdk_display_get_default()), TRUE);
-  return RunBrowser(argv[0], request.address);
+  return RunBrowser(argv[0], request);
 }

@@ -71,12 +71,16 @@ const SiteUrlKey* FindSiteUrlKey(std::string_view name) {
 
 bool IsKnownKey(const IniEntry& entry) {
   if (entry.group == kSiteUrlsGroup) return FindSiteUrlKey(entry.key) != nullptr;
-  if (entry.group == kEngineGroup) return entry.key == kWebProcessMemoryKey;
+  if (entry.group == kEngineGroup)
+    return entry.key == kWebProcessMemoryKey || entry.key == kSpellCheckingKey ||
+           entry.key == kHardwareAccelerationKey;
+  if (entry.group == kPrivacyGroup) return entry.key == kContentBlockerRulesKey;
   return entry.group == kSignInGroup && entry.key == kPasswordHashKey;
 }
 
 bool IsKnownGroup(std::string_view group) {
-  return group == kSiteUrlsGroup || group == kSignInGroup || group == kEngineGroup;
+  return group == kSiteUrlsGroup || group == kSignInGroup || group == kEngineGroup ||
+         group == kPrivacyGroup;
 }
 
 void ReportUnknownNames(const IniScan& scan, Report& report) {
@@ -119,8 +123,24 @@ void ReadWebProcessMemoryLimit(const std::string& name, const std::string& value
                       std::to_string(settings.web_process_memory_limit_mb) + ", is used");
 }
 
-void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, Report& report,
-                Settings& settings) {
+void ReadEngineValue(const IniEntry& entry, const std::string& name, const std::string& value,
+                     Report& report, Settings& settings) {
+  if (entry.key == kWebProcessMemoryKey) {
+    ReadWebProcessMemoryLimit(name, value, entry.line, report, settings);
+  } else if (entry.key == kSpellCheckingKey) {
+    if (const std::optional<bool> on = ParseSwitch(value))
+      settings.engine.spell_checking = *on;
+    else
+      report.At(entry.line, name + " must be true or false; the default, true, is used");
+  } else if (const std::optional<HardwareAcceleration> policy = ParseHardwareAcceleration(value)) {
+    settings.engine.hardware_acceleration = *policy;
+  } else {
+    report.At(entry.line, name + " must be never, on-demand or always; the default, never, is used");
+  }
+}
+
+void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, const std::filesystem::path& file,
+                Report& report, Settings& settings) {
   bool site_given = false;
   bool sign_in_page_given = false;
   for (const IniEntry& entry : KnownKeysByLastLine(scan)) {
@@ -136,7 +156,12 @@ void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, Report& report,
     }
 
     if (entry.group == kEngineGroup) {
-      ReadWebProcessMemoryLimit(name, value, entry.line, report, settings);
+      ReadEngineValue(entry, name, value, report, settings);
+      continue;
+    }
+    if (entry.group == kPrivacyGroup) {
+      // An empty value, as a template of the file leaves it, is no blocker.
+      if (!value.empty()) settings.engine.content_blocker_rules = ContentBlockerRulesPath(value, file);
       continue;
     }
     const SiteUrlKey& key = *FindSiteUrlKey(entry.key);
@@ -261,7 +286,7 @@ Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors) {
   }
 
   ReportUnknownNames(scan, report);
-  ReadValues(keys, scan, report, settings);
+  ReadValues(keys, scan, file, report, settings);
   settings.sign_in = ReadSignIn(keys, scan, nul_lines, file.string(), report);
   return settings;
 }

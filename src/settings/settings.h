@@ -1,13 +1,15 @@
 #pragma once
 // The settings read at start from $XDG_CONFIG_HOME/veloxa/veloxa.ini: the
 // fixed destinations of menus, buttons and links, the sign-in password,
-// which is kept only as an Argon2id hash, and how much memory a page may
-// take.
+// which is kept only as an Argon2id hash, how much memory a page may take,
+// and how the web engine is set up.
+#include "core/engine_options.h"
 #include "core/status.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,7 +67,13 @@ struct Settings {
   // The memory, in MiB, that the web engine lets the process showing the
   // pages use before it ends that process.
   std::uint32_t web_process_memory_limit_mb = DefaultWebProcessMemoryLimitMB();
+  EngineOptions engine;
 };
+
+// "never", "on-demand" or "always", as the settings file and the command
+// line name them; nothing else.
+std::optional<HardwareAcceleration> ParseHardwareAcceleration(std::string_view value);
+std::string_view HardwareAccelerationName(HardwareAcceleration acceleration);
 
 std::filesystem::path SettingsFile();
 

@@ -1,12 +1,15 @@
 #pragma once
 // How the settings file is laid out, shared by the reader and the writer:
 // a [SiteUrls] group with one key per address, a [SignIn] group with the
-// password hash and an [Engine] group with the web process's memory limit.
+// password hash, an [Engine] group with the web process's memory limit, the
+// spell checking and the hardware acceleration, and a [Privacy] group with
+// the content blocker's rules.
 #include "settings/settings.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +21,10 @@ inline constexpr std::string_view kSignInGroup = "SignIn";
 inline constexpr std::string_view kPasswordHashKey = "SignInPasswordHash";
 inline constexpr std::string_view kEngineGroup = "Engine";
 inline constexpr std::string_view kWebProcessMemoryKey = "WebProcessMemoryLimitMB";
+inline constexpr std::string_view kSpellCheckingKey = "SpellChecking";
+inline constexpr std::string_view kHardwareAccelerationKey = "HardwareAcceleration";
+inline constexpr std::string_view kPrivacyGroup = "Privacy";
+inline constexpr std::string_view kContentBlockerRulesKey = "ContentBlockerRules";
 
 // Below this many of today's pages would be ended as they load; above it
 // (a tebibyte) the number is a slip of the keyboard, not a machine's memory.
@@ -27,6 +34,14 @@ inline constexpr std::uint32_t kMaxWebProcessMemoryMB = 1024 * 1024;
 // The limit `value` gives, or nothing when it is not a whole number of
 // megabytes within the bounds above.
 std::optional<std::uint32_t> ParseWebProcessMemoryLimit(std::string_view value);
+
+// "true" or "false", as the settings file writes a switch; nothing else.
+std::optional<bool> ParseSwitch(std::string_view value);
+
+// The rule list `value` names: a path from the home folder ("~/"), an
+// absolute one, or one from the folder of `settings_file`.
+std::filesystem::path ContentBlockerRulesPath(std::string_view value,
+                                              const std::filesystem::path& settings_file);
 
 // A settings file is a few hundred bytes; anything this large is not one.
 inline constexpr std::size_t kSettingsReadLimit = 1024 * 1024;

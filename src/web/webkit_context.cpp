@@ -39,6 +39,7 @@ void TagCacheFolder(const std::filesystem::path& cache) {
 }
 
 std::uint32_t memory_limit_mb = 0;
+EngineOptions engine_options;
 
 // The engine checks the process's memory every 30 s unless told, time
 // enough for a page to take many gigabytes. It starts releasing caches at a
@@ -76,6 +77,7 @@ WebKitWebContext* CreateContext() {
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-cache-directory", cache.c_str(), "base-data-directory", data.c_str(), nullptr);
   WebKitWebContext* context = NewContext(manager);
+  webkit_website_data_manager_set_itp_enabled(manager, TRUE);
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
                                                cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   g_object_unref(manager);
@@ -91,6 +93,10 @@ void CreatePrivateCookieFile() {
 }
 
 void SetWebProcessMemoryLimit(std::uint32_t megabytes) { memory_limit_mb = megabytes; }
+
+void SetEngineOptions(const EngineOptions& options) { engine_options = options; }
+
+const EngineOptions& CurrentEngineOptions() { return engine_options; }
 
 WebKitWebContext* SharedWebContext() {
   static WebKitWebContext* const context = CreateContext();

@@ -6,7 +6,10 @@
 //                                                CACHEDIR.TAG for backup programs
 //   C:\Windows\Temporary Internet Files\Site Data\  local storage, databases
 // Web processes run sandboxed, and the engine ends one that takes more than
-// its memory limit.
+// its memory limit. Its tracking prevention is on: the engine learns which
+// sites follow the user across others and keeps their cookies from it.
+#include "core/engine_options.h"
+
 #include <webkit2/webkit2.h>
 
 #include <cstdint>
@@ -27,6 +30,11 @@ void CreatePrivateCookieFile();
 // only when called before the first SharedWebContext(); without it the
 // engine's own handling applies, which never ends a process.
 void SetWebProcessMemoryLimit(std::uint32_t megabytes);
+
+// How each web view made from now on is set up. The spell checking is the
+// context's, and changes for the views made before too.
+void SetEngineOptions(const EngineOptions& options);
+const EngineOptions& CurrentEngineOptions();
 
 // Created on first use from DriveCRoot() and kept for the whole run. The
 // first call must come before any web view exists.

@@ -2,6 +2,7 @@
 
 #include "core/address.h"
 #include "web/error_pages.h"
+#include "web/spell_checking.h"
 #include "web/webkit_context.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -33,15 +34,40 @@ bool ShouldDownload(WebKitResponsePolicyDecision* decision) {
   return attachment;
 }
 
+WebKitHardwareAccelerationPolicy PolicyFor(HardwareAcceleration acceleration) {
+  switch (acceleration) {
+    case HardwareAcceleration::kOnDemand:
+      return WEBKIT_HARDWARE_ACCELERATION_POLICY_ON_DEMAND;
+    case HardwareAcceleration::kAlways:
+      return WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+    case HardwareAcceleration::kNever:
+      break;
+  }
+  return WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+}
+
+WebKitWebView* NewView() {
+  const EngineOptions& options = CurrentEngineOptions();
+  auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(SharedWebContext())));
+  // Never by default: the view keeps its size when the window is smaller
+  // and is cut off at the window's edge, and the composited path then paints
+  // the page shifted.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                   PolicyFor(options.hardware_acceleration));
+  return view;
+}
+
 }  // namespace
 
 WebKitView::WebKitView(SaveLocationChooser choose_save_location)
-    : view_(WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(SharedWebContext())))),
-      widget_(Glib::wrap(GTK_WIDGET(view_))) {
-  // The view keeps its size when the window is smaller and is cut off at
-  // the window's edge; the composited path then paints the page shifted.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    : view_(NewView()),
+      widget_(Glib::wrap(GTK_WIDGET(view_))),
+      spell_checking_(CurrentEngineOptions().spell_checking) {
+  if (const auto& rules = CurrentEngineOptions().content_blocker_rules; !rules.empty()) {
+    blocker_ = std::make_unique<ContentBlocker>(webkit_web_view_get_user_content_manager(view_), rules,
+                                                [this] { LoadWaitingAddress(); });
+  }
+  color_scheme_ = std::make_unique<DesktopColorScheme>();
   gestures_ = std::make_unique<UserGestures>(view_);
   downloads_ = std::make_unique<Downloads>(view_, *gestures_, std::move(choose_save_location),
                                            [this](const std::string& text) { signal_status_text_change(text); });
@@ -67,6 +93,8 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
 WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
   g_signal_handlers_disconnect_by_data(view_, this);
+  color_scheme_.reset();
+  blocker_.reset();
   stuck_.reset();
   print_dialog_.reset();
   tab_out_.reset();
@@ -83,6 +111,11 @@ void WebKitView::Navigate(const std::string& address) {
   // opens the mail program, a file to save asks where.
   if (IsMailto(uri)) {
     OpenMailProgram(uri);
+    return;
+  }
+  // A page must not load before the blocker's rules apply to it.
+  if (blocker_ && !blocker_->settled()) {
+    waiting_address_ = address;
     return;
   }
   stuck_->Leave([this, uri] {
@@ -103,7 +136,19 @@ bool WebKitView::GoForward() {
   return true;
 }
 
+void WebKitView::LoadWaitingAddress() {
+  if (std::optional<std::string> address = std::exchange(waiting_address_, std::nullopt)) Navigate(*address);
+}
+
+void WebKitView::StartSpellChecking() {
+  // Loading the dictionaries holds the main loop for a while: the first
+  // page is shown before, and nothing is typed into it until it is.
+  if (std::optional<bool> on = std::exchange(spell_checking_, std::nullopt))
+    ApplySpellChecking(SharedWebContext(), *on);
+}
+
 void WebKitView::Stop() {
+  waiting_address_.reset();
   webkit_web_view_stop_loading(view_);
   stuck_->Leave(nullptr);
 }
@@ -143,6 +188,7 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
       me->committed_ = true;
       break;
     case WEBKIT_LOAD_FINISHED: {
+      me->StartSpellChecking();
       bool document = me->committed_ && !me->failed_;
       me->failed_ = false;
       me->signal_status_text_change("Done");

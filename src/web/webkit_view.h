@@ -6,7 +6,11 @@
 // mail addresses, a crashed page, refused certificates). A page reaches the
 // mail program, the save dialog and the print dialog only by the user's own
 // press (user_gestures.h), and cannot keep the user from leaving it
-// (stuck_page.h).
+// (stuck_page.h). The view is set up as the engine options made before it
+// say (webkit_context.h); with a content blocker it loads its first page
+// once the rules apply.
+#include "web/content_blocker.h"
+#include "web/desktop_color_scheme.h"
 #include "web/downloads.h"
 #include "web/print_dialog.h"
 #include "web/stuck_page.h"
@@ -17,6 +21,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace veloxa {
@@ -65,11 +70,19 @@ class WebKitView : public WebView {
   static gboolean OnPagePrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
 
   void OpenMailProgram(const std::string& address);
+  void LoadWaitingAddress();
+  void StartSpellChecking();
   // Opens the print dialog once the event at hand is done.
   void PrintSoon();
 
   WebKitWebView* view_;
   Gtk::Widget* widget_;
+  std::unique_ptr<ContentBlocker> blocker_;
+  std::unique_ptr<DesktopColorScheme> color_scheme_;
+  // Whether the page's text fields are checked, until the first page ends.
+  std::optional<bool> spell_checking_;
+  // The address given before the blocker was ready.
+  std::optional<std::string> waiting_address_;
   std::unique_ptr<UserGestures> gestures_;
   std::unique_ptr<Downloads> downloads_;
   std::unique_ptr<TabOutOfPage> tab_out_;

@@ -5,7 +5,7 @@ import sys
 import tempfile
 import unittest
 
-from veloxa_e2e import (PageServer, close_window, find_window, last_address_file, start_veloxa,
+from veloxa_e2e import (PageServer, Program, close_window, find_window, last_address_file, start_veloxa,
                         wait_for, window_title)
 
 PAGE = """<html><head><title>Start page</title></head>
@@ -80,6 +80,29 @@ class StartupTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(b"takes no arguments, not extra", result.stderr)
                 self.assertEqual(result.stdout, b"")
+
+    def test_hardware_acceleration_is_chosen_on_the_command_line(self):
+        for value in ("bogus", "", "Always", "always extra"):
+            with self.subTest(value=value):
+                result = subprocess.run([self.binary, "--hardware-acceleration=" + value], capture_output=True,
+                                        timeout=30)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(b"give never, on-demand or always", result.stderr)
+                self.assertEqual(result.stdout, b"")
+        address = self.server.url("/start.html")
+        last = last_address_file()
+        last.parent.mkdir(parents=True, exist_ok=True)
+        for value in ("never", "on-demand", "always"):
+            with self.subTest(value=value):
+                last.write_bytes(address.encode() + b"\r\n")
+                self.server.log.clear()
+                veloxa = Program([self.binary, "--hardware-acceleration=" + value])
+                self.addCleanup(veloxa.wait)
+                self.addCleanup(veloxa.kill)
+                window = wait_for(lambda: find_window("[Veloxa 5.0] - Start page"), what="the page's caption")[0]
+                wait_for(lambda: "/loaded" in self.server.log, what="the page's onload request")
+                close_window(window)
+                self.assertEqual(veloxa.wait(timeout=30), 0)
 
 
 if __name__ == "__main__":

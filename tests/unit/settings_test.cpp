@@ -5,6 +5,7 @@
 #include "support/temp_dir.h"
 
 #include <fcntl.h>
+#include <glibmm/miscutils.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -352,6 +353,62 @@ TEST_F(SettingsTest, WebProcessMemoryLimitIsReadInMegabytesAndABadOneKeepsTheDef
   const Settings misspelt = Load("[Engine]\nWebProcessMemoryLimit=300\n");
   EXPECT_THAT(Messages(), ::testing::ElementsAre(About(2, "unknown key [Engine] WebProcessMemoryLimit")));
   EXPECT_EQ(misspelt.web_process_memory_limit_mb, default_mb);
+}
+
+TEST_F(SettingsTest, EngineSettingsAreReadAndABadValueKeepsTheDefault) {
+  const Settings defaults = Load("");
+  EXPECT_TRUE(defaults.engine.spell_checking);
+  EXPECT_EQ(defaults.engine.hardware_acceleration, HardwareAcceleration::kNever);
+  EXPECT_TRUE(defaults.engine.content_blocker_rules.empty());
+
+  const struct {
+    const char* text;
+    bool spell_checking;
+    HardwareAcceleration acceleration;
+    const char* problem;  // about line 2, or nullptr
+  } cases[] = {
+      {"[Engine]\nSpellChecking=false\n", false, HardwareAcceleration::kNever, nullptr},
+      {"[Engine]\nSpellChecking = true \n", true, HardwareAcceleration::kNever, nullptr},
+      {"[Engine]\nSpellChecking=off\n", true, HardwareAcceleration::kNever,
+       "[Engine] SpellChecking must be true or false; the default, true, is used"},
+      {"[Engine]\nHardwareAcceleration=always\n", true, HardwareAcceleration::kAlways, nullptr},
+      {"[Engine]\nHardwareAcceleration=on-demand\n", true, HardwareAcceleration::kOnDemand, nullptr},
+      {"[Engine]\nHardwareAcceleration=never\n", true, HardwareAcceleration::kNever, nullptr},
+      {"[Engine]\nHardwareAcceleration=Always\n", true, HardwareAcceleration::kNever,
+       "[Engine] HardwareAcceleration must be never, on-demand or always; the default, never, is used"},
+      {"[Engine]\nHardwareAcceleration=\n", true, HardwareAcceleration::kNever,
+       "[Engine] HardwareAcceleration must be never"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    errors.str("");
+    const Settings settings = Load(c.text);
+    EXPECT_EQ(settings.engine.spell_checking, c.spell_checking);
+    EXPECT_EQ(settings.engine.hardware_acceleration, c.acceleration);
+    if (c.problem)
+      EXPECT_THAT(Messages(), ::testing::ElementsAre(About(2, c.problem)));
+    else
+      EXPECT_THAT(Messages(), IsEmpty());
+  }
+}
+
+TEST_F(SettingsTest, ContentBlockerRulesAreFoundFromTheHomeTheRootOrTheSettingsFolder) {
+  const struct {
+    const char* value;
+    std::filesystem::path rules;
+  } cases[] = {
+      {"/etc/veloxa/rules.json", "/etc/veloxa/rules.json"},
+      {"~/lists/rules.json", std::filesystem::path(Glib::get_home_dir()) / "lists/rules.json"},
+      {"rules.json", dir.path() / "rules.json"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    errors.str("");
+    const Settings settings = Load(std::string("[Privacy]\nContentBlockerRules=") + c.value + "\n");
+    EXPECT_EQ(settings.engine.content_blocker_rules, c.rules);
+    EXPECT_THAT(Messages(), IsEmpty());
+  }
 }
 
 TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheFileIsLeftAlone) {
