@@ -1,95 +1,132 @@
-// Veloxa starts here: the command-line options, then the window registry
-// with every window the program has, then the main window.
-#include "app/program_windows.h"
-#include "browser/form1.h"
+// Veloxa starts here: the command-line options, then one browser per user
+// and display. A start while the browser runs hands its address over to the
+// running one and ends.
+#include "app/browser_program.h"
+#include "app/command_line.h"
 #include "browser/state_files.h"
-#include "controls/file_dialogs.h"
 #include "controls/fonts.h"
-#include "controls/menu_item_accessibles.h"
-#include "controls/message_box.h"
-#include "controls/notebook_page_accessibles.h"
-#include "controls/print_service.h"
-#include "controls/tree_view_accessibles.h"
-#include "core/clock.h"
 #include "core/drive_c.h"
 #include "settings/set_password.h"
 #include "settings/settings.h"
-#include "web/browsing_data.h"
 #include "web/webkit_context.h"
-#include "web/webkit_view.h"
-#include "x11/x11_keystrokes.h"
 #include "x11/x11_oversized_requests.h"
 
-#include <gtkmm/main.h>
+#include <gtk/gtk.h>
+#include <gtkmm/application.h>
 
-#include <cstring>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-void PrintVersion() { std::cout << "Veloxa 5.0 (build " << VELOXA_BUILD_ID << ")\n"; }
+constexpr const char* kApplicationId = "org.veloxa.Veloxa";
+
+void PrintVersion() { std::cout << "Veloxa " << VELOXA_VERSION << " (build " << VELOXA_BUILD_ID << ")\n"; }
+
+void PrintFile(const std::filesystem::path& path, const char* what) {
+  std::cout << "  " << path.string() << "\n      " << what << '\n';
+}
 
 void PrintHelp() {
   using veloxa::MapDriveC;
   std::cout << "Usage: veloxa [OPTION]\n"
-               "A desktop web browser.\n\n"
+               "       veloxa [--] [ADDRESS | FILE]\n"
+               "A desktop web browser. It opens the address or file named, or else the\n"
+               "address shown at the last close. While it runs, a new start opens the\n"
+               "address in the running browser's window and brings that to the front.\n\n"
                "Options:\n"
                "  --help                   show this help and exit\n"
                "  --version                show the version and exit\n"
                "  --set-sign-in-password   read a new sign-in password from standard input\n"
-               "                           and store its hash in the settings file\n\n"
-               "Files:\n"
-               "  " << veloxa::SettingsFile().string() << "\n      settings (site addresses, sign-in password hash,\n"
-               "      memory limit of the web pages)\n"
-               "  " << MapDriveC(veloxa::kHomePageFile).string() << "\n      home page\n"
-               "  " << MapDriveC(veloxa::kLastAddressFile).string() << "\n      address shown at the last close\n"
-               "  " << MapDriveC(veloxa::kCookiesFolder).string() << "\n      cookies\n"
-               "  " << MapDriveC(veloxa::kCacheFolder).string() << "\n      page cache\n"
-               "The drive folder " << veloxa::DriveCRoot().string()
+               "                           and store its hash in the settings file\n"
+               "  --display=DISPLAY        the X display to use\n"
+               "  --                       what follows is an address or file, even when it\n"
+               "                           starts with '-'\n\n"
+               "Files:\n";
+  PrintFile(veloxa::SettingsFile(), "settings (site addresses, sign-in password hash,\n"
+                                    "      memory limit of the web pages)");
+  PrintFile(MapDriveC(veloxa::kHomePageFile), "home page");
+  PrintFile(MapDriveC(veloxa::kLastAddressFile), "address shown at the last close");
+  PrintFile(MapDriveC(veloxa::kCookiesFile), "cookies");
+  PrintFile(MapDriveC(veloxa::kCacheFolder), "page cache, marked for backup programs to skip");
+  PrintFile(MapDriveC(veloxa::kSiteDataFolder), "the pages' local storage and databases");
+  std::cout << "The drive folder " << veloxa::DriveCRoot().string()
             << " stands for drive C: of the program's Windows paths.\n";
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
+// Handed to the browser when this start is the first; handed over to the
+// running browser's process when it is a later one.
+int OnCommandLine(const Glib::RefPtr<Gio::ApplicationCommandLine>& line, const Glib::RefPtr<Gtk::Application>& app,
+                  std::unique_ptr<veloxa::BrowserProgram>& program) {
+  int argc = 0;
+  char** argv = line->get_arguments(argc);
+  // What a later start hands over is checked again: any program on the
+  // session bus can send it.
+  const veloxa::StartRequest request = veloxa::ParseCommandLine(Arguments(argc, argv));
+  g_strfreev(argv);
+  if (request.action != veloxa::StartRequest::Action::Run) {
+    const std::string why = request.refusal.empty() ? "the running browser takes an address only" : request.refusal;
+    line->printerr("veloxa: " + why + '\n');
+    return 2;
+  }
+  if (program) {
+    program->HandOver(request.address);
+  } else {
+    program = std::make_unique<veloxa::BrowserProgram>(app, request.address);
+  }
+  return 0;
+}
+
+int RunBrowser(const char* name, const std::optional<std::string>& address) {
+  veloxa::KeepOversizedRequestsNonFatal();
+  auto app = Gtk::Application::create(kApplicationId, Gio::APPLICATION_HANDLES_COMMAND_LINE);
+  // The session's end is told to the program (query-end) only when it is
+  // registered with the session manager.
+  app->property_register_session() = true;
+  std::unique_ptr<veloxa::BrowserProgram> program;
+  app->signal_command_line().connect(sigc::bind(sigc::ptr_fun(&OnCommandLine), app, sigc::ref(program)), false);
+  std::vector<char*> argv{const_cast<char*>(name)};
+  if (address) argv.push_back(const_cast<char*>(address->c_str()));
+  const int status = app->run(static_cast<int>(argv.size()), argv.data());
+  program.reset();
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const bool known = std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0 ||
-                       std::strcmp(argv[1], "--set-sign-in-password") == 0;
-    if (known && argc > 2) {
-      std::cerr << "veloxa: " << argv[1] << " takes no arguments, not " << argv[2] << " (try --help)\n";
-      return 2;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) return PrintVersion(), 0;
-    if (std::strcmp(argv[1], "--help") == 0) return PrintHelp(), 0;
-    if (std::strcmp(argv[1], "--set-sign-in-password") == 0)
+  gdk_set_allowed_backends("x11");
+  // GTK's own options (--display) go first; the display opens below.
+  gtk_parse_args(&argc, &argv);
+  const veloxa::StartRequest request = veloxa::ParseCommandLine(Arguments(argc, argv));
+  switch (request.action) {
+    case veloxa::StartRequest::Action::Help:
+      return PrintHelp(), 0;
+    case veloxa::StartRequest::Action::Version:
+      return PrintVersion(), 0;
+    case veloxa::StartRequest::Action::SetSignInPassword:
       return veloxa::RunSetSignInPassword(std::cin, std::cout, std::cerr);
-    std::cerr << "veloxa: unknown option " << argv[1] << " (try --help)\n";
-    return 2;
+    case veloxa::StartRequest::Action::Refuse:
+      std::cerr << "veloxa: " << request.refusal << " (try --help)\n";
+      return 2;
+    case veloxa::StartRequest::Action::Run:
+      break;
   }
 
-  gdk_set_allowed_backends("x11");
   veloxa::LoadFontAliases();
-  Gtk::Main kit(argc, argv);
-  veloxa::KeepOversizedRequestsNonFatal();
-  veloxa::MendMenuItemAccessibleClicks();
-  veloxa::MendNotebookPageAccessibles();
-  veloxa::MendTreeViewCellPlaces();
-
-  const veloxa::Settings settings = veloxa::LoadSettings(veloxa::SettingsFile(), std::cerr);
-  veloxa::SetWebProcessMemoryLimit(settings.web_process_memory_limit_mb);
-  veloxa::GlibClock clock;
-  veloxa::GtkMessageBoxes boxes;
-  veloxa::GtkFileDialogs dialogs;
-  veloxa::GtkPrintService printer;
-  // The windows go before the web view and the services they use.
-  veloxa::WebKitView web;
-  veloxa::WebKitBrowsingData browsing_data;
-  veloxa::X11Keystrokes keys;
-  veloxa::WindowRegistry windows([] { Gtk::Main::quit(); });
-
-  veloxa::DefineWindows(windows, {web, clock, boxes, keys, settings, browsing_data, dialogs, printer});
-
-  windows.Show<veloxa::Form1>();
-  Gtk::Main::run();
-  return 0;
+  if (!gtk_init_check(&argc, &argv)) {
+    const char* display = gdk_get_display_arg_name();
+    if (!display) display = g_getenv("DISPLAY");
+    std::cerr << "veloxa: Veloxa needs X11 or XWayland, and "
+              << (display && *display ? "cannot open the X display " + std::string(display)
+                                      : std::string("no X display is set (DISPLAY)"))
+              << '\n';
+    return 1;
+  }
+  return RunBrowser(argv[0], request.address);
 }

@@ -19,7 +19,7 @@ namespace veloxa {
 void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
   const ProgramServices s = services;
   windows.Define<Form1>([s, &windows] {
-    return std::make_unique<Form1>(Form1Services{s.web, s.clock, s.boxes, s.keys, windows, s.settings});
+    return std::make_unique<Form1>(Form1Services{s.web, s.clock, s.boxes, s.keys, windows, s.settings, s.start_address});
   });
   windows.Define<Form4>([s, &windows] {
     return std::make_unique<Form4>(Form4Services{s.clock, s.boxes, windows, s.settings});

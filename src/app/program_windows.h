@@ -12,6 +12,9 @@
 #include "web/web_view.h"
 #include "x11/keystrokes.h"
 
+#include <optional>
+#include <string>
+
 namespace veloxa {
 
 struct ProgramServices {
@@ -23,6 +26,8 @@ struct ProgramServices {
   BrowsingData& browsing_data;
   FileDialogs& dialogs;
   PrintService& printer;
+  // The address the main window opens at start instead of the last one.
+  std::optional<std::string> start_address = std::nullopt;
 };
 
 // The services must outlive the registry's windows.

@@ -53,6 +53,8 @@ struct Form1Services {
   Keystrokes& keys;
   WindowRegistry& windows;
   const Settings& settings;
+  // Opened at start instead of the last address.
+  std::optional<std::string> start_address = std::nullopt;
 };
 
 class Form1 : public Form {
@@ -64,6 +66,8 @@ class Form1 : public Form {
 
   void Form_Load() override;
   void Form_Unload() override;
+  // The closing's record: the page shown is the next start's address.
+  void SaveLastAddress();
 
   // Controls, named as the program names them.
   ToolbarButton Command2{"Back", "Go Back"};

@@ -19,18 +19,26 @@ void Form1::Form_Load() {
     if (Form4* options = windows().Load<Form4>()) options->Text1.set_text(*home);
   }
   if (auto last = ReadStoredAddress(MapDriveC(kLastAddressFile), std::cerr)) Label4.set_text(*last);
-  GoLastAddress(*this);
+  // An address the program was started with stands in for the last one.
+  if (services_.start_address) {
+    Navigate(*services_.start_address);
+  } else {
+    GoLastAddress(*this);
+  }
 }
 
 void Form1::Form_Unload() {
+  SaveLastAddress();
+  windows().EndProgram();
+}
+
+void Form1::SaveLastAddress() {
   // An address longer than any the program keeps is not saved: the next
   // start goes where the last one that fits led.
   const std::string address = WebBrowser1.LocationURL();
-  if (address.size() <= kMaxAddressLength) {
-    Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
-    if (!written) std::cerr << "veloxa: " << written.error() << '\n';
-  }
-  windows().EndProgram();
+  if (address.size() > kMaxAddressLength) return;
+  Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
+  if (!written) std::cerr << "veloxa: " << written.error() << '\n';
 }
 
 }  // namespace veloxa

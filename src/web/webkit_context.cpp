@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string_view>
+#include <system_error>
 
 namespace veloxa {
 namespace {
@@ -18,6 +20,22 @@ void CreatePrivateFile(const std::filesystem::path& file) {
   if (fd < 0) return;
   ::fchmod(fd, 0600);
   ::close(fd);
+}
+
+// Backup and archive programs skip a folder that holds this file
+// (https://bford.info/cachedir/); the trail cleaner may delete it, and the
+// next start writes it again.
+void TagCacheFolder(const std::filesystem::path& cache) {
+  static constexpr std::string_view kTag =
+      "Signature: 8a477f597d28d172789f06886806bc55\n"
+      "# This file is a cache directory tag created by Veloxa.\n"
+      "# For information about cache directory tags, see https://bford.info/cachedir/\n";
+  const int fd = ::open((cache / "CACHEDIR.TAG").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const bool whole = ::write(fd, kTag.data(), kTag.size()) == static_cast<ssize_t>(kTag.size());
+  ::close(fd);
+  std::error_code ignored;
+  if (!whole) std::filesystem::remove(cache / "CACHEDIR.TAG", ignored);
 }
 
 std::uint32_t memory_limit_mb = 0;
@@ -45,13 +63,14 @@ WebKitWebContext* NewContext(WebKitWebsiteDataManager* manager) {
 
 WebKitWebContext* CreateContext() {
   const std::filesystem::path cache = MapDriveC(kCacheFolder);
-  const std::filesystem::path data = cache / "Site Data";
+  const std::filesystem::path data = MapDriveC(kSiteDataFolder);
   const std::filesystem::path cookie_file = MapDriveC(kCookiesFile);
   // The folders hold the user's trail: made here, they are open to the
   // user only, whatever the engine would make of them. The engine does not
   // create the cookie file's folder itself; when that fails the engine still
   // runs, with cookies kept in memory only.
   CreatePrivateFolders(data);
+  TagCacheFolder(cache);
   CreatePrivateCookieFile();
 
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(

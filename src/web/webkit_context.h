@@ -2,7 +2,8 @@
 // The program's one web engine context. Its cookies and cache live in the
 // program's drive C, where the trail cleaner looks for them:
 //   C:\Windows\Cookies\cookies.sqlite           cookies, kept between runs
-//   C:\Windows\Temporary Internet Files\        the disk cache
+//   C:\Windows\Temporary Internet Files\        the disk cache, with a
+//                                                CACHEDIR.TAG for backup programs
 //   C:\Windows\Temporary Internet Files\Site Data\  local storage, databases
 // Web processes run sandboxed, and the engine ends one that takes more than
 // its memory limit.
@@ -15,6 +16,7 @@ namespace veloxa {
 inline constexpr const char* kCookiesFolder = "C:\\Windows\\Cookies";
 inline constexpr const char* kCacheFolder = "C:\\Windows\\Temporary Internet Files";
 inline constexpr const char* kCookiesFile = "C:\\Windows\\Cookies\\cookies.sqlite";
+inline constexpr const char* kSiteDataFolder = "C:\\Windows\\Temporary Internet Files\\Site Data";
 
 // Makes the cookie file and its folder, when missing, the user's alone,
 // before the engine makes them as the umask allows.

@@ -106,8 +106,9 @@ class Program(subprocess.Popen):
         super().send_signal(sig)
 
 
-def start_veloxa(binary, stderr=None):
-    return Program([binary], stderr=stderr)
+def start_veloxa(binary, *arguments, stderr=None, **options):
+    """The program, with its command-line arguments; options go to Popen."""
+    return Program([binary, *arguments], stderr=stderr, **options)
 
 
 def find_window(title_prefix):
