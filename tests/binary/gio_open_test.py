@@ -6,6 +6,7 @@ import os
 import pathlib
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "e2e"))
@@ -35,9 +36,13 @@ class GioOpenTest(unittest.TestCase):
         chosen = self.xdg_settings("set", "default-web-browser", f"{APP_ID}.desktop")
         self.assertEqual(chosen.returncode, 0, chosen.stderr)
         self.assertEqual(self.xdg_settings("get", "default-web-browser").stdout.strip(), f"{APP_ID}.desktop")
-        opened = subprocess.run(["gio", "open", self.server.url("/linked.html")], env=self.desktop,
-                                capture_output=True, text=True)
-        self.assertEqual(opened.returncode, 0, opened.stderr)
+        # The browser gio starts inherits its output: a pipe would stay
+        # open as long as the browser runs.
+        with tempfile.TemporaryFile("w+") as errors:
+            opened = subprocess.run(["gio", "open", self.server.url("/linked.html")], env=self.desktop,
+                                    stdout=subprocess.DEVNULL, stderr=errors)
+            errors.seek(0)
+            self.assertEqual(opened.returncode, 0, errors.read())
         main = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="Veloxa's main window")[0]
         self.addCleanup(self.end_veloxa, main)
         wait_for(lambda: "/linked.html" in self.server.log, what="the linked page's load")
