@@ -2,13 +2,18 @@
 # Installs the Debian packages that building, running and testing Veloxa need,
 # only when some are missing. Usage: scripts/deps.sh [build|test|bench|fuzz]
 set -euo pipefail
+# The engine's GStreamer plugins are only recommended by WebKitGTK, so an
+# install without recommends leaves H.264 and AAC video unplayable.
 build=(cmake g++ pkg-config libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libsodium-dev
-       libx11-dev libxtst-dev libfontconfig-dev fonts-comic-neue fonts-liberation
-       librsvg2-common libenchant-2-2 hunspell-en-us)
+       libx11-dev libxtst-dev libfontconfig-dev libglib2.0-dev-bin fonts-comic-neue
+       fonts-liberation librsvg2-common libenchant-2-2 hunspell-en-us
+       gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav)
 test=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils openbox dbus dbus-x11
       at-spi2-core python3 python3-pyatspi python3-gi gir1.2-atspi-2.0 openssl
       poppler-utils locales
-      xterm python3-tk x11-xkb-utils binutils)
+      xterm python3-tk x11-xkb-utils binutils
+      desktop-file-utils appstream man-db xdg-utils libglib2.0-bin gir1.2-gdkpixbuf-2.0
+      dpkg-dev file lintian mmdebstrap uidmap)
 bench=(surf time libbenchmark-dev xrestop)
 # libFuzzer's runtime comes with clang's, which clang only recommends.
 fuzz=(clang libclang-rt-14-dev)
@@ -27,5 +32,9 @@ echo "Installing: ${missing[*]}" >&2
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another package manager at work (an unattended upgrade, a software
+# centre) holds apt's locks: wait for it, up to ten minutes, instead of
+# failing at once.
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+"${as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
+"${as_root[@]}" apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"

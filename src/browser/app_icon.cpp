@@ -1,6 +1,5 @@
 #include "browser/app_icon.h"
 
-#include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gdkmm/general.h>
 
@@ -8,10 +7,10 @@
 
 namespace veloxa {
 
-Glib::RefPtr<Gdk::Pixbuf> AppIcon() {
-  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 32, 32);
-  auto cr = Cairo::Context::create(surface);
-  // A blue globe with a white "V".
+void DrawAppIcon(const Cairo::RefPtr<Cairo::Context>& cr, double size) {
+  cr->save();
+  // Drawn on a 32-pixel grid, the size the icon was first made for.
+  cr->scale(size / 32, size / 32);
   cr->arc(16, 16, 15, 0, 2 * M_PI);
   cr->set_source_rgb(0.10, 0.35, 0.75);
   cr->fill_preserve();
@@ -25,6 +24,12 @@ Glib::RefPtr<Gdk::Pixbuf> AppIcon() {
   cr->set_line_width(4);
   cr->set_line_join(Cairo::LINE_JOIN_ROUND);
   cr->stroke();
+  cr->restore();
+}
+
+Glib::RefPtr<Gdk::Pixbuf> AppIcon() {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 32, 32);
+  DrawAppIcon(Cairo::Context::create(surface), 32);
   return Gdk::Pixbuf::create(surface, 0, 0, 32, 32);
 }
 
