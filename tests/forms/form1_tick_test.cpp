@@ -32,7 +32,7 @@ class Form1TickTest : public BrowserTest {
   }
   std::string Address(Form1& form) { return form.Combo1.get_entry()->get_text(); }
   void Hide(WindowKey window) {
-    windows.Instance(window)->hide();
+    if (Form* shown = windows.Instance(window)) shown->hide();
     Pump();
   }
   int Refreshes() const { return static_cast<int>(std::count(web.calls.begin(), web.calls.end(), "Refresh")); }
