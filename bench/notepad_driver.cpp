@@ -6,7 +6,6 @@
 //   notepad_driver save FILE OUT    File > Open of FILE, then File > Save to OUT
 #include "controls/fonts.h"
 #include "controls/print_service.h"
-#include "core/clock.h"
 #include "tools/form14.h"
 
 #include <glib.h>
@@ -87,12 +86,11 @@ int main(int argc, char** argv) {
   veloxa::LoadFontAliases();
   Gtk::Main kit(argc, argv);
 
-  veloxa::GlibClock clock;
   FailingBoxes boxes;
   ScriptedDialogs dialogs;
   veloxa::GtkPrintService printer;
   for (int i = 2; i < argc; ++i) dialogs.answers.emplace_back(argv[i]);
-  veloxa::form14 notepad({clock, boxes, dialogs, printer});
+  veloxa::form14 notepad({boxes, dialogs, printer});
   notepad.show();
   while (!notepad.get_mapped()) Gtk::Main::iteration(true);
   LongestStall(0.5);

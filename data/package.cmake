@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.corvane.com/veloxa/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-comic-neue, fonts-liberation, librsvg2-common, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-libav")
+    "fonts-comic-neue, fonts-liberation, librsvg2-common, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-libav, hunspell-en-us | hunspell-dictionary")
 set(CPACK_DEBIAN_PACKAGE_PROVIDES www-browser)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "web browser with tool windows opened by keywords
 Veloxa is a web browser for the X Window System, built on WebKitGTK. Its

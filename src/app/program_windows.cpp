@@ -47,7 +47,7 @@ void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
     return std::make_unique<Form10>(Form10Services{s.clock, s.boxes, windows});
   });
   windows.Define<form14>([s] {
-    return std::make_unique<form14>(Form14Services{s.clock, s.boxes, s.dialogs, s.printer});
+    return std::make_unique<form14>(Form14Services{s.boxes, s.dialogs, s.printer});
   });
 }
 

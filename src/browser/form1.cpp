@@ -30,13 +30,11 @@ std::string DomainOf(const std::string& address) {
 
 Form1::Form1(Form1Services services)
     : WebBrowser1(services.web),
-      Timer1(services.clock, 200),
       Timer2(services.clock, 0),
       services_(services),
       home_page_file_(MapDriveC(kHomePageFile)),
-      home_page_watch_(home_page_file_) {
-  caption_ = "[Veloxa 5.0] - ";
-  set_title(caption_);
+      home_page_watch_(home_page_file_, sigc::mem_fun(*this, &Form1::HomePage_Change)) {
+  WebBrowser1_TitleChange(WebBrowser1.LocationName());
   set_icon(AppIcon());
   // The design place and size apply when the user restores the window.
   SetClientArea(client_, {TwipsToPixels(1395), TwipsToPixels(1170), TwipsToPixels(9480), TwipsToPixels(6510)},
@@ -49,7 +47,13 @@ Form1::Form1(Form1Services services)
   ConnectHandlers();
 }
 
-Form1::~Form1() { controls_.remove(WebBrowser1.widget()); }
+Form1::~Form1() {
+  for (sigc::connection& watch : bar_watches_) watch.disconnect();
+  location_hide_.disconnect();
+  services_.clock.Cancel(location_again_);
+  services_.clock.Cancel(clock_call_);
+  controls_.remove(WebBrowser1.widget());
+}
 
 void Form1::BuildLayout() {
   client_.add(controls_);
@@ -108,9 +112,6 @@ void Form1::BuildMenus() {
   for (Gtk::MenuItem* heading : {&mnuFile, &mnuActions, &mnuSearch, &mnuPreferences, &mnuHelp, &mnuLinks})
     menu_bar.append(*heading);
 
-  mnuPrefShowAdd.set_sensitive(false);
-  mnuPrefShowTool.set_sensitive(false);
-  mnuPrefShowStat.set_sensitive(false);
   // The Links menu never shows in the menu bar; it is the Go button's pop-up.
   mnuLinks.set_no_show_all(true);
   menu_bar.show_all();
@@ -182,13 +183,23 @@ void Form1::ConnectHandlers() {
   WebBrowser1.signal_status_text_change.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_StatusTextChange));
   WebBrowser1.signal_progress_change.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_ProgressChange));
   WebBrowser1.signal_document_complete.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_DocumentComplete));
-  Timer1.signal_timer.connect(sigc::mem_fun(*this, &Form1::Timer1_Timer));
+  WebBrowser1.signal_title_change.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_TitleChange));
+  address_entry_.signal_changed().connect(sigc::mem_fun(*this, &Form1::Combo1_Change));
   Timer2.signal_timer.connect(sigc::mem_fun(*this, &Form1::Timer2_Timer));
+
+  // The Preferences items mirror the bars' visibility and the full-screen
+  // mark, whoever changes them.
+  for (Gtk::Widget* bar : {static_cast<Gtk::Widget*>(&Command2), static_cast<Gtk::Widget*>(&Combo1),
+                           static_cast<Gtk::Widget*>(&Command1), static_cast<Gtk::Widget*>(&StatusBar1)})
+    bar_watches_.push_back(bar->property_visible().signal_changed().connect(sigc::mem_fun(*this, &Form1::SyncBarItems)));
+  bar_watches_.push_back(mnuPrefFullS.property_active().signal_changed().connect(sigc::mem_fun(*this, &Form1::SyncBarItems)));
+  SyncBarItems();
 }
 
+// The clock starts with the window, on the second.
 void Form1::on_show() {
   Form::on_show();
-  Timer1.SetEnabled(true);
+  if (!clock_call_) ShowTime();
 }
 
 bool Form1::on_key_press_event(GdkEventKey* event) {

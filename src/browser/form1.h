@@ -11,7 +11,8 @@
 //   form1_menus.cpp        File, Help and Internet Options
 //   form1_bars.cpp         Preferences: hiding and showing bars, full screen
 //   form1_page_events.cpp  what the web view reports: status, progress, loads
-//   form1_tick.cpp         the two timers
+//   form1_tick.cpp         what follows its cause: keywords, caption, home page,
+//                          the Preferences items, the clock; the reload lock
 #include "browser/address_history.h"
 #include "browser/state_files.h"
 #include "core/file_change_watch.h"
@@ -43,6 +44,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace veloxa {
 
@@ -82,7 +84,6 @@ class Form1 : public Form {
   WebView& WebBrowser1;
   StatusBar StatusBar1{{4000, 1440, 1440, 2500}, 255};
   ProgressBar ProgressBar1{0, 100};
-  Timer Timer1;
   Timer Timer2;
   Gtk::Label Label1{"Label1"};
   Gtk::Label Label4;
@@ -198,25 +199,39 @@ class Form1 : public Form {
   void WebBrowser1_StatusTextChange(const std::string& text);
   void WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_scale);
   void WebBrowser1_DocumentComplete();
+  void WebBrowser1_TitleChange(const std::string& title);
 
-  // Timers.
-  void Timer1_Timer();
+  // What follows its cause at once, and the reload lock.
+  void Combo1_Change();
+  void Location_Hide();
+  void ShowLocation();
+  void HomePage_Change();
+  void ShowTime();
   void Timer2_Timer();
   void SyncBarItems();
 
   Form1Services services_;
   // The whole addresses behind Combo1's rows.
   AddressHistory history_{Combo1};
-  // Polled five times a second: mapped once, read only when it changed.
   const std::filesystem::path home_page_file_;
+  // Read again whenever another program, or Internet Options, writes it.
   FileChangeWatch home_page_watch_;
-  // The caption as last set, so a tick that finds it unchanged sets nothing.
+  // The caption as last set: a page may set the same title again and again.
   std::string caption_;
-  // The tick reads the address box five times a second; the wrapper's
-  // lookup costs more than the read.
+  // Read on every change of the address text; the wrapper's lookup costs
+  // more than the read.
   Gtk::Entry& address_entry_ = *Combo1.get_entry();
-  // The second the clock panel shows: the clock is set once a second.
+  // The location window whose hiding is watched while the address box
+  // holds its keyword, and the call that shows it again.
+  Form* watched_location_ = nullptr;
+  sigc::connection location_hide_;
+  Clock::Handle location_again_ = 0;
+  // The second the clock panel shows, and the call due at the next one.
   std::time_t clock_second_ = -1;
+  Clock::Handle clock_call_ = 0;
+  // What mirrors the bars; cut before the controls go, since a control
+  // that goes is hidden.
+  std::vector<sigc::connection> bar_watches_;
   // The key that chose File > Print by its shortcut, while it is still held.
   std::optional<guint16> print_key_;
   Gtk::Overlay client_;

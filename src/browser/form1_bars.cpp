@@ -42,8 +42,7 @@ void Form1::mnuPrefFullS_Click() {
   ProgressBar1.set_visible(!entering);
 }
 
-// Reads the mark as the last tick left it; the tick sets it again from the
-// Back button's visibility.
+// Reads the mark, which follows the Back button's visibility.
 void Form1::mnuPrefToolStand_Click() {
   const bool visible = !mnuPrefToolStand.Checked();
   for (ToolbarButton* button : {&Command2, &Command3, &Command4, &Command5, &Command6})

@@ -87,9 +87,12 @@ void Form1::Command4_Click() { WebBrowser1.Stop(); }
 void Form1::Command5_Click() { WebBrowser1.Refresh(); }
 void Form1::Command6_Click() { GoHome(*this); }
 
-// The reload lock itself is read by the tick; the click hands the keyboard
-// back to the page.
-void Form1::Toggle1_Click() { WebBrowser1.SetFocus(); }
+// Pressed, the reload lock refreshes the page every period from now on;
+// released, it stops. The click hands the keyboard back to the page.
+void Form1::Toggle1_Click() {
+  Timer2.SetEnabled(Toggle1.Value());
+  WebBrowser1.SetFocus();
+}
 
 void Form1::mnuFileGoURL_Click() { Navigate(history_.AddressFor(Combo1.get_entry()->get_text())); }
 

@@ -15,7 +15,7 @@ inline constexpr const char* kLastAddressFile = "C:\\Windows\\System\\last.dll";
 
 // Room for the longest address the program keeps, with its line end and a
 // few lines before it; a larger file is refused, so no file can stall the
-// start or a tick.
+// start or the main loop.
 inline constexpr std::size_t kStateFileReadLimit = 4 * 1024 * 1024;
 
 // The last line of the state file. A missing file has none; a file that is

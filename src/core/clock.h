@@ -35,8 +35,8 @@ class GlibClock : public Clock {
   std::int64_t NowMs() const override;
   std::chrono::system_clock::time_point WallNow() const override;
   Handle CallAfter(int ms, Callback callback) override;
-  // One source for as long as the calls go on: a timer of the program
-  // ticks five times a second for the whole run.
+  // One source for as long as the calls go on: a timer may tick many
+  // times a second for as long as its window is open.
   Handle CallEvery(int ms, Callback callback) override;
   void Cancel(Handle handle) override;
 

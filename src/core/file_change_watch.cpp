@@ -1,9 +1,11 @@
 #include "core/file_change_watch.h"
 
+#include <glib-unix.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace veloxa {
 
@@ -12,16 +14,31 @@ constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | 
                                         IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
                                         IN_ONLYDIR;
 constexpr std::uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+// Above a missing folder only a folder appearing matters: the folder above
+// may be a busy one, whose files are written all the time.
+constexpr std::uint32_t kAboveEvents = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 }  // namespace
 
-FileChangeWatch::FileChangeWatch(std::filesystem::path file)
-    : file_(std::move(file)), name_(file_.filename().string()) {
-  // Without inotify (no instances left) every look compares.
+FileChangeWatch::FileChangeWatch(std::filesystem::path file, Callback changed)
+    : file_(std::move(file)), name_(file_.filename().string()), changed_(std::move(changed)) {
+  // Without inotify (no instances left) every look compares, and a watch
+  // with a callback never calls it.
   inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (changed_ && inotify_ >= 0) {
+    source_ = g_unix_fd_add(inotify_, G_IO_IN, &FileChangeWatch::OnReadable, this);
+    Changed();
+  }
 }
 
 FileChangeWatch::~FileChangeWatch() {
+  if (source_) g_source_remove(source_);
   if (inotify_ >= 0) close(inotify_);
+}
+
+gboolean FileChangeWatch::OnReadable(gint, GIOCondition, gpointer self) {
+  auto* me = static_cast<FileChangeWatch*>(self);
+  if (me->Changed()) me->changed_();
+  return G_SOURCE_CONTINUE;
 }
 
 void FileChangeWatch::WatchFolder() {
@@ -46,7 +63,16 @@ bool FileChangeWatch::FolderReported() {
         // A folder moved away is watched where it went: watch the path anew.
         if (event->mask & IN_MOVE_SELF) inotify_rm_watch(inotify_, watch_);
         watch_ = -1;
-      } else if (event->len > 0 && name_ == event->name) {
+      } else if (event->len > 0 && event->wd == watch_ && name_ == event->name) {
+        reported = true;
+      } else if (event->wd == above_) {
+        // A folder appeared above: perhaps the file's own.
+        reported = true;
+        if (event->mask & kFolderGone) above_ = -1;
+      } else if (event->wd == target_folder_ && (event->mask & kFolderGone)) {
+        reported = true;
+        target_folder_ = -1;
+      } else if (event->len > 0 && event->wd == target_folder_ && target_name_ == event->name) {
         reported = true;
       }
     }
@@ -61,8 +87,36 @@ bool FileChangeWatch::Changed() {
   const bool watched = watch_ >= 0;
   WatchFolder();
   const bool reported = inotify_ >= 0 && FolderReported();
+  if (changed_) WatchAround();
   if (looked_ && watched && watch_ >= 0 && !link_ && !reported) return false;
   return Compare();
+}
+
+void FileChangeWatch::WatchAround() {
+  WatchFolder();
+  // Watching a folder that is watched already gives its watch again and
+  // reports nothing; a watch removed reports that it went, so only a watch
+  // that moved elsewhere is removed.
+  int above = -1;
+  if (watch_ < 0) {
+    for (std::filesystem::path up = file_.parent_path().parent_path(); above < 0; up = up.parent_path()) {
+      above = inotify_add_watch(inotify_, up.c_str(), kAboveEvents);
+      if (up == up.parent_path()) break;
+    }
+  }
+  if (above_ >= 0 && above_ != above) inotify_rm_watch(inotify_, above_);
+  above_ = above;
+
+  std::error_code error;
+  int target_folder = -1;
+  std::filesystem::path target;
+  if (std::filesystem::is_symlink(file_, error)) target = std::filesystem::canonical(file_, error);
+  if (!error && !target.empty())
+    target_folder = inotify_add_watch(inotify_, target.parent_path().c_str(), kFolderEvents | IN_MASK_ADD);
+  if (target_folder_ >= 0 && target_folder_ != target_folder && target_folder_ != watch_)
+    inotify_rm_watch(inotify_, target_folder_);
+  target_folder_ = target_folder;
+  target_name_ = target_folder >= 0 ? target.filename().string() : std::string();
 }
 
 bool FileChangeWatch::Compare() {

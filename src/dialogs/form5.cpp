@@ -34,8 +34,8 @@ void Form5::Form_Unload() {
 }
 
 void Form5::on_show() {
-  // Opening, it takes the keyboard as every window does. The main window's
-  // tick shows it again whenever it is hidden while the address box still
+  // Opening, it takes the keyboard as every window does. The main window
+  // shows it again whenever it is hidden while the address box still
   // reads "URL": then it comes back without taking the keyboard from
   // whatever has it, which Form's showing would.
   if (get_focus_on_map()) {

@@ -1,8 +1,9 @@
 #pragma once
 // "LocationURL": a one-line floating address box. It starts out holding the
 // address of the page shown when it was created; Enter opens whatever it
-// holds. The main window's tick shows it while the address box reads "URL"
-// or "url"; closing it puts "Location" there, which ends that.
+// holds. The main window shows it, and shows it again when it is hidden,
+// while the address box reads "URL" or "url"; closing it puts "Location"
+// there, which ends that.
 #include "controls/twips.h"
 #include "registry/window_registry.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Ebay Item Viewer": an always-on-top box for an auction item number; Go
-// Item opens that item's page. The main window's tick shows it when the
-// address box reads "ebay" or "Ebay".
+// Item opens that item's page. The main window shows it when the address
+// box comes to read "ebay" or "Ebay".
 #include "controls/twips.h"
 #include "registry/window_registry.h"
 #include "settings/settings.h"

@@ -56,8 +56,7 @@ std::string UnheldMessage(const std::filesystem::path& file, const EncodedText& 
 }  // namespace
 
 form14::form14(Form14Services services)
-    : Timer1(services.clock, 100, true),
-      services_(services),
+    : services_(services),
       encoding_(LocaleEncoding()),
       font_points_(kInitialPoints) {
   set_title(kCaption);
@@ -68,7 +67,8 @@ form14::form14(Form14Services services)
                 &menu_bar);
   BuildLayout();
 
-  Timer1.signal_timer.connect(sigc::mem_fun(*this, &form14::Timer1_Timer));
+  Combo1.get_entry()->signal_changed().connect(sigc::mem_fun(*this, &form14::Combo1_Change));
+  Combo2.get_entry()->signal_changed().connect(sigc::mem_fun(*this, &form14::Combo2_Change));
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &form14::Command1_Click));
   mnuFileOpen.signal_activate().connect(sigc::mem_fun(*this, &form14::mnuFileOpen_Click));
   mnuFileSave.signal_activate().connect(sigc::mem_fun(*this, &form14::mnuFileSave_Click));
@@ -103,9 +103,14 @@ void form14::BuildMenus() {
   menu_bar.show_all();
 }
 
+// The text follows both boxes as they are typed into or picked from, hidden
+// or shown.
+void form14::Combo1_Change() { ApplyFont(); }
+void form14::Combo2_Change() { ApplyFont(); }
+
 // The face as typed so far, also halfway through a name; the size only when
 // it is a number the text can be drawn at.
-void form14::Timer1_Timer() {
+void form14::ApplyFont() {
   const auto points = ParseLocaleSingle(Combo2.get_entry()->get_text().raw());
   if (points && *points >= kMinPoints && *points <= kMaxPoints) font_points_ = *points;
   Text1.SetFont(Combo1.get_entry()->get_text().raw(), font_points_);

@@ -8,8 +8,6 @@
 #include "controls/print_service.h"
 #include "controls/text_box.h"
 #include "controls/twips.h"
-#include "core/clock.h"
-#include "core/timer.h"
 #include "registry/form.h"
 
 #include <gtkmm/button.h>
@@ -24,7 +22,6 @@
 namespace veloxa {
 
 struct Form14Services {
-  Clock& clock;
   MessageBoxes& boxes;
   FileDialogs& dialogs;
   PrintService& printer;
@@ -38,7 +35,6 @@ class form14 : public Form {
   Gtk::ComboBoxText Combo2{true};
   Gtk::Button Command1{"Print"};
   TextBox Text1;
-  Timer Timer1;
 
   Gtk::MenuBar menu_bar;
   Gtk::MenuItem mnuFile{"_File", true};
@@ -49,7 +45,9 @@ class form14 : public Form {
  private:
   void BuildLayout();
   void BuildMenus();
-  void Timer1_Timer();
+  void Combo1_Change();
+  void Combo2_Change();
+  void ApplyFont();
   void mnuFileOpen_Click();
   void mnuFileSave_Click();
   void mnuFileExit_Click();

@@ -1,6 +1,6 @@
 #pragma once
 // The browser control as the windows see it: a handful of methods, two
-// properties, placement in twips and three events. WebKitView is the real
+// properties, placement in twips and four events. WebKitView is the real
 // one; tests use a fake that records calls and raises events.
 #include <gtkmm/widget.h>
 #include <sigc++/signal.h>
@@ -27,7 +27,8 @@ class WebView {
   virtual void Refresh() = 0;
 
   virtual std::string LocationURL() const = 0;
-  // Read on every tick of the main window: kept by the view, not copied.
+  // The page's title; kept by the view, not copied, since a page without
+  // one gives its address, which may be megabytes.
   virtual const std::string& LocationName() const = 0;
 
   virtual void SetFocus() = 0;
@@ -44,6 +45,8 @@ class WebView {
   sigc::signal<void(const std::string&)> signal_status_text_change;
   sigc::signal<void(std::int32_t progress, std::int32_t full_scale)> signal_progress_change;
   sigc::signal<void()> signal_document_complete;
+  // LocationName changed; it carries the new one.
+  sigc::signal<void(const std::string&)> signal_title_change;
 
  protected:
   WebView() = default;

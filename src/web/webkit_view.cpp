@@ -165,7 +165,10 @@ std::string WebKitView::LocationURL() const {
 void WebKitView::OnTitleOrAddress(GObject*, GParamSpec*, gpointer self) {
   auto* me = static_cast<WebKitView*>(self);
   const gchar* title = webkit_web_view_get_title(me->view_);
-  me->location_name_ = title && *title ? title : me->LocationURL();
+  std::string name = title && *title ? title : me->LocationURL();
+  if (name == me->location_name_) return;
+  me->location_name_ = std::move(name);
+  me->signal_title_change(me->location_name_);
 }
 
 void WebKitView::SetFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }

@@ -60,7 +60,7 @@ class AccessibilityTest(unittest.TestCase):
                 node = find_accessible(app, role, name, parent)
                 self.assertIsNotNone(node)
                 self.assertEqual(has_state(node, "STATE_ENABLED"), enabled)
-        # The first tick checks Standard, since the standard buttons are shown.
+        # Standard is checked, since the standard buttons are shown.
         standard = find_accessible(app, "check menu item", "Standard")
         wait_for(lambda: has_state(standard, "STATE_CHECKED"), timeout=5, what="Standard checked")
         self.assertFalse(has_state(find_accessible(app, "check menu item", "Full Screen"), "STATE_CHECKED"))

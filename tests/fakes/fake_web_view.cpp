@@ -29,8 +29,14 @@ void FakeWebView::SetFocus() {
 
 void FakeWebView::Finish(const std::string& url, const std::string& title) {
   location_url = url;
-  location_name = title;
+  ChangeTitle(title);
   signal_document_complete.emit();
+}
+
+void FakeWebView::ChangeTitle(const std::string& name) {
+  if (name == location_name) return;
+  location_name = name;
+  signal_title_change.emit(location_name);
 }
 
 }  // namespace veloxa

@@ -26,6 +26,9 @@ class FakeWebView : public WebView {
 
   // A finished load of `url` titled `title`, as the engine reports it.
   void Finish(const std::string& url, const std::string& title = "");
+  // The page's title, or its address when it has none, changes to `name`;
+  // reported only when it differs, as the engine does.
+  void ChangeTitle(const std::string& name);
 
   std::vector<std::string> calls;
   std::vector<std::string> navigated;

@@ -524,13 +524,23 @@ TEST_F(NotepadTest, AFileThatCannotBeReadOrWrittenIsNamedInABoxAndNothingElseCha
   EXPECT_EQ(notepad.get_title(), "Notepad - next.txt");
 }
 
-TEST_F(NotepadTest, TheFontBoxesRestyleTheWholeTextEveryTenthOfASecond) {
+// The text follows the boxes at each key typed into them and at each pick
+// from their lists, with no time passing.
+TEST_F(NotepadTest, TheFontBoxesRestyleTheWholeTextAsTheyChange) {
   form14& notepad = Open();
   notepad.Text1.SetText("Some text\r\nin two lines");
   const int normal_height = LineHeight(notepad);
-  notepad.Combo1.get_entry()->set_text("Times New Roman");
-  clock.Advance(99);
-  EXPECT_EQ(Font(notepad).get_family(), "Arial") << "restyled before the tick";
+  notepad.Combo1.get_entry()->grab_focus();
+  PressKey(notepad, GDK_KEY_a, Gdk::CONTROL_MASK);
+  std::string typed;
+  for (char c : std::string("Times")) {
+    PressKey(notepad, gdk_unicode_to_keyval(static_cast<guint32>(c)));
+    typed += c;
+    EXPECT_EQ(Font(notepad).get_family(), typed);
+  }
+  notepad.Combo2.set_active(18);
+  EXPECT_EQ(notepad.Combo2.get_entry()->get_text(), "72");
+  EXPECT_DOUBLE_EQ(Font(notepad).get_size() / double(PANGO_SCALE), 72);
   struct Step {
     const char* face;
     const char* size;
@@ -554,7 +564,6 @@ TEST_F(NotepadTest, TheFontBoxesRestyleTheWholeTextEveryTenthOfASecond) {
     SCOPED_TRACE(std::string(step.face) + " / " + step.size);
     notepad.Combo1.get_entry()->set_text(step.face);
     notepad.Combo2.get_entry()->set_text(step.size);
-    clock.Advance(100);
     EXPECT_EQ(Font(notepad).get_family(), step.family);
     EXPECT_DOUBLE_EQ(Font(notepad).get_size() / double(PANGO_SCALE), step.points);
     // A face that is not installed still shows the text.
@@ -562,11 +571,9 @@ TEST_F(NotepadTest, TheFontBoxesRestyleTheWholeTextEveryTenthOfASecond) {
   }
   notepad.Combo1.get_entry()->set_text("Arial");
   notepad.Combo2.get_entry()->set_text("72");
-  clock.Advance(100);
   EXPECT_GT(LineHeight(notepad), 4 * normal_height);
   // An empty face leaves the choice to the font system.
   notepad.Combo1.get_entry()->set_text("");
-  clock.Advance(100);
   EXPECT_GT(LineHeight(notepad), 4 * normal_height);
 }
 
@@ -575,10 +582,8 @@ TEST_F(NotepadTest, TheSizeIsReadInTheUsersLocale) {
   ASSERT_TRUE(german.active()) << "no German numeric format: is Debian's locales package installed?";
   form14& notepad = Open();
   notepad.Combo2.get_entry()->set_text("12,5");
-  clock.Advance(100);
   EXPECT_DOUBLE_EQ(Font(notepad).get_size() / double(PANGO_SCALE), 12.5);
   notepad.Combo2.get_entry()->set_text("14.5");
-  clock.Advance(100);
   EXPECT_DOUBLE_EQ(Font(notepad).get_size() / double(PANGO_SCALE), 12.5);
 }
 
@@ -603,7 +608,7 @@ TEST_F(NotepadTest, PrintSendsTheWholeTextAsOneJob) {
   EXPECT_EQ(printer.dialogs, 3);
 }
 
-TEST_F(NotepadTest, ExitHidesAndKeepsEverythingAndTheFontTimerRuns) {
+TEST_F(NotepadTest, ExitHidesAndKeepsEverythingAndTheFontStillFollowsTheBoxes) {
   form14& notepad = Open();
   OpenFile(notepad, files.Write("kept.txt", "kept text"));
   notepad.Combo1.get_entry()->set_text("Comic Sans MS");
@@ -612,7 +617,6 @@ TEST_F(NotepadTest, ExitHidesAndKeepsEverythingAndTheFontTimerRuns) {
   Pump();
   EXPECT_FALSE(notepad.get_visible());
   notepad.Combo2.get_entry()->set_text("22");
-  clock.Advance(100);
   EXPECT_DOUBLE_EQ(Font(notepad).get_size() / double(PANGO_SCALE), 22);
 
   form14& again = Open();

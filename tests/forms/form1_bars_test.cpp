@@ -103,20 +103,21 @@ TEST_F(Form1LayoutsTest, HideAndShowChangeVisibilityAlone) {
   EXPECT_TRUE(f.ProgressBar1.get_visible());
 }
 
-TEST_F(Form1LayoutsTest, StandardReadsTheMarkTheTickLeft) {
+// The mark follows the Back button, whatever hid or showed it.
+TEST_F(Form1LayoutsTest, StandardReadsTheMarkTheBackButtonLeft) {
   Form1& f = Start();
-  Tick();
   ASSERT_TRUE(f.mnuPrefToolStand.Checked());
   f.mnuPrefToolStand.activate();
   EXPECT_EQ(Buttons(), (std::vector<bool>{true, false, false, false, false, false, true}));
-  EXPECT_TRUE(f.mnuPrefToolStand.Checked());  // the click itself leaves the mark
-  // A second click within the same tick sees the same mark.
-  f.mnuPrefToolStand.activate();
-  EXPECT_EQ(Buttons(), (std::vector<bool>{true, false, false, false, false, false, true}));
-  Tick();
   EXPECT_FALSE(f.mnuPrefToolStand.Checked());
   f.mnuPrefToolStand.activate();
   EXPECT_EQ(Buttons(), std::vector<bool>(7, true));
+  EXPECT_TRUE(f.mnuPrefToolStand.Checked());
+  f.mnuPrefHideTool.activate();
+  EXPECT_FALSE(f.mnuPrefToolStand.Checked());
+  f.mnuPrefToolStand.activate();
+  EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, true, true, true, true, true}));
+  EXPECT_TRUE(f.mnuPrefToolStand.Checked());
 }
 
 // GTK forgets a default button that is hidden; Go! is the default again

@@ -127,11 +127,11 @@ TEST_F(Form1CommandsTest, AnAddressLongerThanAnyKeptIsNeitherOpenedNorListed) {
   Form1& form = Start();
   web.navigated.clear();
   WriteBytes(HomePageFile(), too_long + "\r\n");
-  Tick();
+  Pump();
   form.Command6.face().clicked();
   EXPECT_TRUE(web.navigated.empty());
   WriteBytes(HomePageFile(), longest + "\r\n");
-  Tick();
+  Pump();
   form.Command6.face().clicked();
   EXPECT_EQ(web.navigated.size(), 1u);
   web.Finish(too_long);

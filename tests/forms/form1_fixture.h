@@ -71,7 +71,11 @@ class BrowserTest : public testing::Test {
     Form* instance = windows.Instance(window);
     return instance && instance->get_visible();
   }
-  void Tick() { clock.Advance(200); Pump(); }
+  // Lets time pass on the window's clock, and handles what it brought.
+  void Elapse(std::int64_t ms) {
+    clock.Advance(ms);
+    Pump();
+  }
   std::filesystem::path HomePageFile() const { return MapDriveC(kHomePageFile); }
   std::filesystem::path LastAddressFile() const { return MapDriveC(kLastAddressFile); }
 

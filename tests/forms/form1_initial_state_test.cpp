@@ -76,7 +76,8 @@ TEST_F(Form1LayoutTest, MenuItemsCarryTheirCaptionsAccessKeysAndStates) {
   }
   EXPECT_EQ(Caption(form.mnuPrefToolStand), "Standard");
   EXPECT_EQ(Caption(form.mnuPrefFullS), "Full Screen");
-  EXPECT_FALSE(form.mnuPrefToolStand.Checked());
+  // Standard mirrors the Back button, shown from the start.
+  EXPECT_TRUE(form.mnuPrefToolStand.Checked());
   EXPECT_FALSE(form.mnuPrefFullS.Checked());
 }
 
@@ -121,11 +122,11 @@ TEST_F(Form1LayoutTest, WindowOpensWithItsInitialState) {
   EXPECT_FALSE(form.Label1.get_visible());
   EXPECT_FALSE(form.Label4.get_visible());
   EXPECT_EQ(form.StatusBar1.PanelCount(), 4);
-  for (int panel = 1; panel <= 4; ++panel) EXPECT_EQ(form.StatusBar1.PanelText(panel), "");
+  // The clock's panel shows the time from the start.
+  for (int panel : {1, 3, 4}) EXPECT_EQ(form.StatusBar1.PanelText(panel), "");
+  EXPECT_NE(form.StatusBar1.PanelText(2), "");
   EXPECT_EQ(form.ProgressBar1.Min(), 0);
   EXPECT_EQ(form.ProgressBar1.Max(), 100);
-  EXPECT_TRUE(form.Timer1.Enabled());
-  EXPECT_EQ(form.Timer1.Interval(), 200);
   EXPECT_FALSE(form.Timer2.Enabled());
   EXPECT_EQ(form.Timer2.Interval(), 0);
   EXPECT_EQ(form.get_focus(), &web.widget());

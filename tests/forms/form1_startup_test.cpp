@@ -164,7 +164,7 @@ TEST_F(Form1StartupTest, ARefusedStateFileIsReportedOnceAndChangesNothing) {
       c.make(file);
       testing::internal::CaptureStderr();
       Form1& form = Start();
-      for (int tick = 0; tick < 5; ++tick) Tick();
+      Elapse(1000);
       const std::string errors = testing::internal::GetCapturedStderr();
       EXPECT_EQ(form.Label1.get_text(), "Label1");
       EXPECT_EQ(web.navigated, std::vector<std::string>{""});
@@ -183,7 +183,7 @@ TEST_F(Form1StartupTest, AStoredAddressThatRunsScriptOpensNothingAndIsReported) 
   WriteBytes(LastAddressFile(), " JavaScript:alert(document.cookie)\r\n");
   testing::internal::CaptureStderr();
   Form1& form = Start();
-  for (int tick = 0; tick < 5; ++tick) Tick();
+  Elapse(1000);
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(web.navigated.empty());
   for (const std::filesystem::path& file : {HomePageFile(), LastAddressFile()}) {

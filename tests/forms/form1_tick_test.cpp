@@ -1,13 +1,21 @@
-// The main window's 200 ms tick and the reload lock.
+// What the main window keeps in step with its causes: the keywords typed
+// into the address box, the caption, the home page, the Preferences items,
+// the clock, and the reload lock. Each effect is there as soon as its cause
+// has been handled, with no time passing on the window's clock, unless a
+// case says otherwise.
 #include "form1_fixture.h"
 
 #include "browser/module2.h"
 #include "core/display_text.h"
+#include "core/text_file.h"
+#include "support/user_input.h"
 
 #include <gtkmm/entry.h>
 
 namespace veloxa {
 namespace {
+
+using test_support::PressKey;
 
 class Form1TickTest : public BrowserTest {
  protected:
@@ -16,121 +24,171 @@ class Form1TickTest : public BrowserTest {
     DefineProbeWindow(KeyOf<Form5>());
     DefineProbeWindow(KeyOf<Form9>());
   }
-  void Type(Form1& form, const std::string& text) { form.Combo1.get_entry()->set_text(text); }
+  // Typed over whatever the address box holds, key by key.
+  void TypeAddress(Form1& form, const std::string& text) {
+    form.Combo1.get_entry()->grab_focus();
+    PressKey(form, GDK_KEY_a, Gdk::CONTROL_MASK);
+    for (char c : text) PressKey(form, gdk_unicode_to_keyval(static_cast<guint32>(c)));
+  }
+  std::string Address(Form1& form) { return form.Combo1.get_entry()->get_text(); }
+  void Hide(WindowKey window) {
+    if (Form* shown = windows.Instance(window)) shown->hide();
+    Pump();
+  }
+  int Refreshes() const { return static_cast<int>(std::count(web.calls.begin(), web.calls.end(), "Refresh")); }
 };
 
-TEST_F(Form1TickTest, EbayOpensTheItemViewerOnceAndBecomesItem) {
+TEST_F(Form1TickTest, TypedKeywordsOpenTheirWindowsAtTheirLastKey) {
   Form1& form = Start();
-  Type(form, "ebay");
-  Tick();
+  TypeAddress(form, "ebay");
   EXPECT_TRUE(Visible(KeyOf<Form9>()));
-  EXPECT_EQ(form.Combo1.get_entry()->get_text(), "Item");
-  windows.Instance(KeyOf<Form9>())->hide();
-  Tick();
+  EXPECT_EQ(Address(form), "Item");
+  // "Item" is no keyword: the viewer opens once.
+  Hide(KeyOf<Form9>());
+  Elapse(1000);
   EXPECT_FALSE(Visible(KeyOf<Form9>()));
-  Type(form, "Ebay");
-  Tick();
+  TypeAddress(form, "Ebay");
   EXPECT_TRUE(Visible(KeyOf<Form9>()));
+  EXPECT_EQ(Address(form), "Item");
+
+  TypeAddress(form, "url");
+  EXPECT_TRUE(Visible(KeyOf<Form5>()));
+  EXPECT_EQ(Address(form), "url");
 }
 
 TEST_F(Form1TickTest, KeywordsInOtherCasesDoNothing) {
   Form1& form = Start();
-  for (const char* text : {"EBAY", "eBay", "ebay ", "Url", "URL ", "uRL"}) {
-    Type(form, text);
-    Tick();
-    EXPECT_EQ(form.Combo1.get_entry()->get_text(), text);
-  }
+  for (const char* text : {"EBAY", "eBay", "Url", "uRL"}) TypeAddress(form, text);
+  // Pasted whole: the text never reads a keyword on the way.
+  for (const char* text : {"ebay ", "URL ", " url"}) form.Combo1.get_entry()->set_text(text);
+  Elapse(1000);
+  EXPECT_EQ(Address(form), " url");
   EXPECT_FALSE(Visible(KeyOf<Form9>()));
   EXPECT_FALSE(Visible(KeyOf<Form5>()));
 }
 
-TEST_F(Form1TickTest, UrlShowsTheLocationWindowAgainOnEveryTickWhileTheTextStays) {
+TEST_F(Form1TickTest, TheLocationWindowComesBackWhileTheAddressBoxHoldsItsKeyword) {
   Form1& form = Start();
-  Type(form, "url");
-  Tick();
-  EXPECT_TRUE(Visible(KeyOf<Form5>()));
-  windows.Instance(KeyOf<Form5>())->hide();
-  Tick();
-  EXPECT_TRUE(Visible(KeyOf<Form5>()));
-  EXPECT_EQ(form.Combo1.get_entry()->get_text(), "url");
-  Type(form, "Location");
-  windows.Instance(KeyOf<Form5>())->hide();
-  Tick();
+  TypeAddress(form, "URL");
+  ASSERT_TRUE(Visible(KeyOf<Form5>()));
+  for (int time = 0; time < 3; ++time) {
+    Hide(KeyOf<Form5>());
+    Elapse(0);
+    EXPECT_TRUE(Visible(KeyOf<Form5>())) << "hidden time " << time;
+  }
+  EXPECT_EQ(Address(form), "URL");
+
+  TypeAddress(form, "Location");
+  Hide(KeyOf<Form5>());
+  Elapse(1000);
   EXPECT_FALSE(Visible(KeyOf<Form5>()));
+  // The keyword typed again shows it again, and keeps it shown.
+  TypeAddress(form, "url");
+  EXPECT_TRUE(Visible(KeyOf<Form5>()));
+  Hide(KeyOf<Form5>());
+  Elapse(0);
+  EXPECT_TRUE(Visible(KeyOf<Form5>()));
 }
 
-TEST_F(Form1TickTest, HomePageEditedByHandReachesHomeWithinOneTick) {
+TEST_F(Form1TickTest, AHomePageWrittenByAnotherProgramReachesHomeAtOnce) {
+  // The drive folder does not exist when the window starts: the file's
+  // folder is made after it.
   Form1& form = Start();
   WriteBytes(HomePageFile(), "http://first/\r\nhttp://second/\r\n");
-  Tick();
+  Pump();
   GoHome(form);
   EXPECT_EQ(web.navigated.back(), "http://second/");
-  // A file larger than the state files' bound leaves the home page alone.
+  // Replaced by a rename, as careful writers do.
+  ASSERT_TRUE(WriteLineAtomically(HomePageFile(), "http://third/").ok());
+  Pump();
+  GoHome(form);
+  EXPECT_EQ(web.navigated.back(), "http://third/");
+  // A file larger than the state files' bound, or none, leaves it alone.
   WriteBytes(HomePageFile(), std::string(kStateFileReadLimit, 'x') + "\r\n");
-  Tick();
-  EXPECT_EQ(form.Label1.get_text(), "http://second/");
+  Pump();
+  EXPECT_EQ(form.Label1.get_text(), "http://third/");
   std::filesystem::remove(HomePageFile());
-  Tick();
-  EXPECT_EQ(form.Label1.get_text(), "http://second/");
+  Pump();
+  EXPECT_EQ(form.Label1.get_text(), "http://third/");
+  // The whole folder made anew.
+  std::filesystem::remove_all(HomePageFile().parent_path());
+  Pump();
+  WriteBytes(HomePageFile(), "http://fourth/\r\n");
+  Pump();
+  EXPECT_EQ(form.Label1.get_text(), "http://fourth/");
 }
 
 TEST_F(Form1TickTest, CaptionCarriesThePageTitle) {
   Form1& form = Start();
-  Tick();
   EXPECT_EQ(form.get_title(), "[Veloxa 5.0] - ");
-  web.location_name = "A page";
-  Tick();
+  web.ChangeTitle("A page");
   EXPECT_EQ(form.get_title(), "[Veloxa 5.0] - A page");
+  web.Finish("http://b/", "Another page");
+  EXPECT_EQ(form.get_title(), "[Veloxa 5.0] - Another page");
 }
 
 TEST_F(Form1TickTest, APageWithAHugeAddressGetsABoundedCaptionSetOnce) {
   Form1& form = Start();
-  Tick();
   int caption_sets = 0, label_sets = 0, text_sets = 0;
   form.property_title().signal_changed().connect([&] { ++caption_sets; });
   form.Label1.property_label().signal_changed().connect([&] { ++label_sets; });
   form.Combo1.get_entry()->property_text().signal_changed().connect([&] { ++text_sets; });
   // A page without a title whose address grew by history.pushState.
   web.location_url = "http://host/?" + std::string(16 * 1024 * 1024, 'q');
-  web.location_name = web.location_url;
-  Tick();
+  web.ChangeTitle(web.location_url);
   EXPECT_EQ(caption_sets, 1);
   EXPECT_LE(form.get_title().bytes(), std::string("[Veloxa 5.0] - ").size() + kDisplayTextLimit + 3);
   EXPECT_EQ(form.get_title().raw().rfind("[Veloxa 5.0] - http://host/?qqq", 0), 0u);
-  for (int tick = 0; tick < 10; ++tick) Tick();
-  EXPECT_EQ(caption_sets, 1) << "a tick that finds nothing changed sets nothing";
+  // Told the same again, and left alone for a while, it sets nothing.
+  for (int time = 0; time < 10; ++time) web.signal_title_change.emit(web.location_name);
+  Elapse(10 * 1000);
+  EXPECT_EQ(caption_sets, 1);
   EXPECT_EQ(label_sets, 0);
   EXPECT_EQ(text_sets, 0);
 }
 
-TEST_F(Form1TickTest, ClockShowsTheTimeOfDayWithSeconds) {
+TEST_F(Form1TickTest, TheClockTurnsOverOnTheSecond) {
+  // 850 ms into a second when the window opens.
+  const std::time_t first = 1700000000;
+  clock.SetWall(std::chrono::system_clock::from_time_t(first) + std::chrono::milliseconds(850));
   Form1& form = Start();
-  clock.SetWall(std::chrono::system_clock::time_point(std::chrono::seconds(1700000000 - 200 / 1000)));
-  Tick();
-  const std::string shown = form.StatusBar1.PanelText(2);
-  auto expected = Glib::DateTime::create_now_local(
-                      std::chrono::duration_cast<std::chrono::seconds>(clock.WallNow().time_since_epoch()).count())
-                      .format("%H:%M:%S");
-  EXPECT_EQ(shown, expected);
+  const auto shown = [](std::time_t second) {
+    return std::string(Glib::DateTime::create_now_local(second).format("%H:%M:%S"));
+  };
+  EXPECT_EQ(form.StatusBar1.PanelText(2), shown(first));
+  Elapse(149);
+  EXPECT_EQ(form.StatusBar1.PanelText(2), shown(first));
+  Elapse(1);
+  EXPECT_EQ(form.StatusBar1.PanelText(2), shown(first + 1));
+  for (std::time_t second = first + 2; second < first + 5; ++second) {
+    Elapse(999);
+    EXPECT_EQ(form.StatusBar1.PanelText(2), shown(second - 1));
+    Elapse(1);
+    EXPECT_EQ(form.StatusBar1.PanelText(2), shown(second));
+  }
 }
 
-TEST_F(Form1TickTest, ReloadLockRefreshesEveryIntervalOnceSet) {
+TEST_F(Form1TickTest, ReloadLockRefreshesEveryIntervalFromItsPress) {
   Form1& form = Start();
   form.Toggle1.face().clicked();
   // No interval yet: nothing refreshes.
-  for (int i = 0; i < 50; ++i) Tick();
-  EXPECT_EQ(std::count(web.calls.begin(), web.calls.end(), "Refresh"), 0);
+  Elapse(10 * 1000);
+  EXPECT_EQ(Refreshes(), 0);
+  form.Toggle1.face().clicked();
 
   form.Timer2.SetInterval(5000);
-  web.calls.clear();
-  for (int i = 0; i < 50; ++i) Tick();  // 10 s
-  EXPECT_EQ(std::count(web.calls.begin(), web.calls.end(), "Refresh"), 2);
+  Elapse(1234);
+  form.Toggle1.face().clicked();
+  Elapse(4999);
+  EXPECT_EQ(Refreshes(), 0);
+  Elapse(1);
+  EXPECT_EQ(Refreshes(), 1);
+  Elapse(5000);
+  EXPECT_EQ(Refreshes(), 2);
 
   form.Toggle1.face().clicked();
-  Tick();
-  web.calls.clear();
-  for (int i = 0; i < 50; ++i) Tick();
-  EXPECT_EQ(std::count(web.calls.begin(), web.calls.end(), "Refresh"), 0);
+  Elapse(10 * 1000);
+  EXPECT_EQ(Refreshes(), 2);
 }
 
 struct BarCase {
@@ -160,9 +218,7 @@ TEST_F(Form1TickTest, PreferencesItemsFollowTheBars) {
     SCOPED_TRACE(c.name);
     SetUp();
     Form1& form = Start();
-    Tick();
     c.arrange(form);
-    Tick();
     EXPECT_EQ(form.mnuPrefToolStand.Checked(), c.standard_checked);
     EXPECT_EQ(form.mnuPrefToolStand.get_sensitive(), c.standard_enabled);
     EXPECT_EQ(form.mnuPrefHideAdd.get_sensitive(), c.hide_add);

@@ -52,7 +52,7 @@ TEST_F(Form4Test, OkWritesTheHomePageAndSetsTheReloadInterval) {
     EXPECT_FALSE(form.Timer2.Enabled());
     EXPECT_EQ(ReadBytes(HomePageFile()), "http://home/ " + std::to_string(seconds) + "\r\n");
   }
-  Tick();
+  Pump();
   EXPECT_EQ(form.Label1.get_text(), "http://home/ 30");
 }
 

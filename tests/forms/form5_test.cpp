@@ -31,11 +31,9 @@ TEST_F(Form5Test, UrlOpensItWithTheCurrentAddressAndOtherCapitalsDoNot) {
   web.location_url = "http://current.example/page?q=1";
   for (const char* text : {"Url", "uRL", "url ", "URLs"}) {
     Type(form, text);
-    Tick();
     EXPECT_EQ(Location(), nullptr) << text;
   }
   Type(form, "url");
-  Tick();
   ASSERT_NE(Location(), nullptr);
   EXPECT_TRUE(Location()->get_visible());
   EXPECT_EQ(Location()->get_title(), "LocationURL");
@@ -48,7 +46,6 @@ TEST_F(Form5Test, EnterOpensTheEditedTextAndTheWindowComesBackHoldingIt) {
   Form1& form = Start();
   web.location_url = "http://first/";
   Type(form, "URL");
-  Tick();
   Form5& location = *Location();
   location.Text1.set_text("  edited .example/a b ");
   web.navigated.clear();
@@ -57,15 +54,15 @@ TEST_F(Form5Test, EnterOpensTheEditedTextAndTheWindowComesBackHoldingIt) {
   EXPECT_EQ(web.navigated, std::vector<std::string>{"  edited .example/a b "});
   EXPECT_FALSE(location.get_visible());
 
-  // The page changes; the tick shows the same window again, with the text
+  // The page changes; the same window comes back at once, with the text
   // that was typed, for as long as the address box reads "URL".
   web.location_url = "http://edited.example/";
-  Tick();
+  Elapse(0);
   EXPECT_EQ(Location(), &location);
   EXPECT_TRUE(location.get_visible());
   EXPECT_EQ(location.Text1.get_text(), "  edited .example/a b ");
   location.hide();
-  Tick();
+  Elapse(0);
   EXPECT_TRUE(location.get_visible());
 }
 
@@ -73,17 +70,15 @@ TEST_F(Form5Test, ClosingPutsLocationInTheAddressBoxAndTheNextUrlStartsAnew) {
   Form1& form = Start();
   web.location_url = "http://first/";
   Type(form, "url");
-  Tick();
   Location()->Text1.set_text("typed");
   Close(*Location());
   EXPECT_EQ(form.Combo1.get_entry()->get_text(), "Location");
   EXPECT_EQ(Location(), nullptr);
-  Tick();
+  Elapse(1000);
   EXPECT_EQ(Location(), nullptr);
 
   web.location_url = "http://second/";
   Type(form, "URL");
-  Tick();
   ASSERT_NE(Location(), nullptr);
   EXPECT_EQ(Location()->Text1.get_text(), "http://second/");
 }
@@ -91,7 +86,6 @@ TEST_F(Form5Test, ClosingPutsLocationInTheAddressBoxAndTheNextUrlStartsAnew) {
 TEST_F(Form5Test, TheTextBoxFillsTheWindowAndHidesTheButton) {
   Form1& form = Start();
   Type(form, "url");
-  Tick();
   Form5& location = *Location();
   PumpUntil([&] { return location.Text1.get_mapped(); });
   EXPECT_EQ(location.get_allocated_width(), TwipsToPixels(6375));

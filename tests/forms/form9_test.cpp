@@ -17,7 +17,6 @@ class Form9Test : public BrowserTest {
  protected:
   Form9& Open(Form1& form, const std::string& keyword = "ebay") {
     form.Combo1.get_entry()->set_text(keyword);
-    Tick();
     Form9& viewer = *windows.Instance<Form9>();
     // It opens with the keyboard, as the user's keys find it.
     PumpUntil([&] { return viewer.has_toplevel_focus(); });

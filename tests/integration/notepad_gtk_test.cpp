@@ -94,7 +94,7 @@ std::string Collapsed(const std::string& text) {
 class NotepadGtkTest : public testing::Test {
  protected:
   void SetUp() override {
-    notepad_ = std::make_unique<form14>(Form14Services{clock_, boxes_, dialogs_, printer_});
+    notepad_ = std::make_unique<form14>(Form14Services{boxes_, dialogs_, printer_});
     notepad_->show();
     ASSERT_TRUE(RunUntil([&] { return notepad_->get_mapped(); }));
   }
@@ -106,7 +106,6 @@ class NotepadGtkTest : public testing::Test {
   }
 
   TempDir files_{"notepad-gtk"};
-  ManualClock clock_;
   FakeMessageBoxes boxes_;
   GtkFileDialogs dialogs_;
   GtkPrintService printer_;

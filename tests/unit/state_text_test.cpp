@@ -12,6 +12,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace veloxa {
 namespace {
@@ -107,6 +108,42 @@ TEST(FileChangeWatch, FollowsItsFolderAndALinkedFile) {
   EXPECT_FALSE(watch.Changed());
   WriteBytes(dir / "Old" / "homepage.ini", "http://target/\r\n");
   EXPECT_TRUE(watch.Changed()) << "the link's target written";
+}
+
+// Given a callback, the watch tells of each change from the main loop by
+// itself: the events are there as soon as the write returns.
+TEST(FileChangeWatch, ToldOnTheMainLoopAlsoOfFoldersMadeLaterAndOfALinksTarget) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "veloxa" / "System" / "homepage.ini";
+  bool told = false;
+  FileChangeWatch watch(file, [&] { told = true; });
+  const auto told_now = [&] {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    return std::exchange(told, false);
+  };
+  EXPECT_FALSE(told_now()) << "nothing happened yet";
+  WriteBytes(file, "http://a/\r\n");
+  EXPECT_TRUE(told_now()) << "written with the folders above it";
+  WriteBytes(dir / "veloxa" / "homepage.ini", "http://elsewhere/\r\n");
+  WriteBytes(dir / "veloxa" / "System" / "other.ini", "x");
+  EXPECT_FALSE(told_now()) << "other files";
+  ASSERT_TRUE(WriteLineAtomically(file, "http://b/").ok());
+  EXPECT_TRUE(told_now()) << "replaced";
+
+  std::filesystem::remove_all(file.parent_path());
+  EXPECT_TRUE(told_now()) << "the folder gone";
+  WriteBytes(file, "http://c/\r\n");
+  EXPECT_TRUE(told_now()) << "the folder made again";
+
+  std::filesystem::remove(file);
+  WriteBytes(dir / "target" / "home.ini", "http://d/\r\n");
+  std::filesystem::create_symlink(dir / "target" / "home.ini", file);
+  EXPECT_TRUE(told_now()) << "now a link";
+  WriteBytes(dir / "target" / "home.ini", "http://e/\r\n");
+  EXPECT_TRUE(told_now()) << "the link's target written";
+  WriteBytes(dir / "target" / "other.ini", "x");
+  EXPECT_FALSE(told_now()) << "beside the link's target";
 }
 
 TEST(BoundedForDisplay, KeepsShortTextsAndCutsLongOnesAtACharacter) {
