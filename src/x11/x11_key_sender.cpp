@@ -271,19 +271,26 @@ X11KeySender::Next X11KeySender::SendStretch(Job& job, std::optional<X11Typist>&
   return Next::kGoOn;
 }
 
+// A window that cannot confirm is waited for only until the server has
+// handed it the keys: nothing it does later can tell us more, and its keys
+// keep their characters however long it takes to read them, since their
+// keycodes are not bound again before they have settled.
 X11KeySender::Next X11KeySender::Complete(Job& job) {
-  if (job.wait && !job.last.Taken(KeyClock::now())) {
+  if (job.wait) {
     KeyTarget& target = *job.last.target;
-    if (target.gone) {
+    if (!target.confirms && !target.gone) {
+      XSync(x_.display(), False);
+      ReadEvents();
+    }
+    bool taken = target.confirms && target.taken >= job.last.keys;
+    if (!taken && target.gone) {
       Fail(kClosedBeforeTaken);
       return Next::kGoOn;
     }
-    if (!target.confirms) {
-      Earliest(wait_until_, job.last.until);
-      return Next::kWait;
+    if (!taken && target.confirms) {
+      if (target.pings.empty() || target.pings.back().sent < job.last.keys) Ping(target);
+      return WaitForAnswer(target, kNotConfirmed) ? Next::kWait : Next::kGoOn;
     }
-    if (target.pings.empty() || target.pings.back().sent < job.last.keys) Ping(target);
-    return WaitForAnswer(target, kNotConfirmed) ? Next::kWait : Next::kGoOn;
   }
   job.outcome->done = true;
   jobs_.pop_front();

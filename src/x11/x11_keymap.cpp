@@ -49,6 +49,16 @@ bool Contains(const std::vector<KeyCode>& keys, KeyCode key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+// What a key holds, read as Bind writes it.
+KeyBinding BindingOf(XkbDescPtr desc, KeyCode key) {
+  KeyBinding binding{key, {}};
+  for (int g = 0; g < XkbKeyNumGroups(desc, key); ++g) {
+    binding.groups.push_back(
+        {XkbKeySymEntry(desc, key, 0, g), XkbKeySymEntry(desc, key, XkbKeyGroupWidth(desc, key, g) - 1, g)});
+  }
+  return binding;
+}
+
 // One request for the whole span from the lowest to the highest key: the
 // keys in between go back to the server as desc, just read, has them.
 bool Apply(Display* display, XkbDescPtr desc, const std::vector<KeyCode>& keys) {
@@ -58,6 +68,31 @@ bool Apply(Display* display, XkbDescPtr desc, const std::vector<KeyCode>& keys) 
   changes.first_key_sym = *low;
   changes.num_key_syms = static_cast<unsigned char>(*high - *low + 1);
   return XkbChangeMap(display, desc, &changes) == True;
+}
+
+// Writes binding's groups into desc.
+bool Fill(XkbDescPtr desc, const KeyBinding& b) {
+  int types[kBindGroups];
+  auto groups = static_cast<int>(b.groups.size());
+  for (int g = 0; g < groups; ++g) {
+    // Caps Lock is off while we type, so two levels chosen by Shift alone
+    // serve case pairs too.
+    types[g] = b.groups[g].plain == b.groups[g].shifted ? XkbOneLevelIndex : XkbTwoLevelIndex;
+  }
+  // Emptied first: Xlib reshapes a key that has symbols through the
+  // server part of the map, which we do not fetch.
+  if (XkbChangeTypesOfKey(desc, b.keycode, 0, XkbGroup1Mask, nullptr, nullptr) != Success ||
+      XkbChangeTypesOfKey(desc, b.keycode, groups, (1u << groups) - 1, types, nullptr) != Success) {
+    return false;
+  }
+  KeySym* syms = XkbKeySymsPtr(desc, b.keycode);
+  int width = XkbKeyGroupsWidth(desc, b.keycode);
+  std::fill(syms, syms + width * groups, NoSymbol);
+  for (int g = 0; g < groups; ++g) {
+    syms[g * width] = b.groups[g].plain;
+    if (types[g] == XkbTwoLevelIndex) syms[g * width + 1] = b.groups[g].shifted;
+  }
+  return true;
 }
 
 }  // namespace
@@ -133,10 +168,7 @@ bool X11Keymap::Load(int group, unsigned locked_mods, const std::vector<KeyCode>
     auto code = static_cast<KeyCode>(key);
     int key_groups = XkbKeyNumGroups(desc.get(), key);
     if (Contains(ours, code)) {
-      bool one_group = key_groups == 1;
-      ours_.push_back({code, one_group ? XkbKeySymEntry(desc.get(), key, 0, 0) : NoSymbol,
-                       one_group ? XkbKeySymEntry(desc.get(), key, XkbKeyGroupWidth(desc.get(), key, 0) - 1, 0)
-                                 : NoSymbol});
+      ours_.push_back(BindingOf(desc.get(), code));
     } else if (key_groups == 0 && modmap_of(key) == 0) {
       free_keys_.push_back(code);
     }
@@ -174,8 +206,8 @@ KeyCode X11Keymap::LevelKey(unsigned mask) const {
 }
 
 bool X11Keymap::Holds(const KeyBinding& binding) const {
-  return std::any_of(ours_.begin(), ours_.end(), [&](const Loaded& key) {
-    return key.keycode == binding.keycode && key.plain == binding.plain && key.shifted == binding.shifted;
+  return std::any_of(ours_.begin(), ours_.end(), [&](const KeyBinding& key) {
+    return key.keycode == binding.keycode && key.groups == binding.groups;
   });
 }
 
@@ -186,18 +218,7 @@ bool X11Keymap::Bind(const std::vector<KeyBinding>& bindings) {
   if (!desc) return false;
   std::vector<KeyCode> keys;
   for (const KeyBinding& b : bindings) {
-    // Caps Lock is off while we type, so two levels chosen by Shift alone
-    // serve case pairs too.
-    int type = b.plain == b.shifted ? XkbOneLevelIndex : XkbTwoLevelIndex;
-    // Emptied first: Xlib reshapes a key that has symbols through the
-    // server part of the map, which we do not fetch.
-    if (XkbChangeTypesOfKey(desc.get(), b.keycode, 0, XkbGroup1Mask, nullptr, nullptr) != Success ||
-        XkbChangeTypesOfKey(desc.get(), b.keycode, 1, XkbGroup1Mask, &type, nullptr) != Success) {
-      return false;
-    }
-    KeySym* syms = XkbKeySymsPtr(desc.get(), b.keycode);
-    syms[0] = b.plain;
-    if (type == XkbTwoLevelIndex) syms[1] = b.shifted;
+    if (!Fill(desc.get(), b)) return false;
     keys.push_back(b.keycode);
   }
   return Apply(display_, desc.get(), keys);
