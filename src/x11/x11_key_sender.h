@@ -84,6 +84,11 @@ class X11KeySender {
   Next Step(std::optional<X11Typist>& typist, KeyClock::time_point slice_end);
   bool Start(Job& job);
   Next SendStretch(Job& job, std::optional<X11Typist>& typist);
+  bool BindUpcoming(Job& job, KeyClock::time_point now);
+  Next WaitForKeycodes(Job& job, KeyTarget& target, KeyClock::time_point now);
+  void BeginStretch(Job& job, std::optional<X11Typist>& typist, std::vector<KeyEvent>& events);
+  void NoteSent(Job& job, KeyTarget& target, const std::vector<KeyEvent>& events, std::size_t taps,
+                KeyClock::time_point now);
   Next Complete(Job& job);
   bool WaitForAnswer(KeyTarget& target, const char* message);
   void Ping(KeyTarget& target);

@@ -71,6 +71,13 @@ class X11Keymap {
   bool Unbind(const std::vector<KeyCode>& keys);
 
  private:
+  // The steps of Load.
+  void Clear();
+  void FindLevel3(XkbDescPtr desc, unsigned locked_mods);
+  void ReadStrokes(XkbDescPtr desc, int group, unsigned locked_mods, const std::vector<KeyCode>& ours);
+  void ReadOursAndFree(XkbDescPtr desc, const std::vector<KeyCode>& ours);
+  void FindModifierKeys(XkbDescPtr desc);
+
   Display* display_;
   std::unordered_map<KeySym, KeyStroke> strokes_;
   std::vector<KeyBinding> ours_;
