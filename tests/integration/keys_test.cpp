@@ -290,6 +290,10 @@ TEST_F(KeysTest, AnUnparsableKeyStringSendsNothing) {
   EXPECT_TRUE(probe.Keys().empty());
 }
 
+// The spare keycodes hold a letter and its upper case in each of their
+// four layout groups.
+int CasePairsTheSpareKeysHold(Display* x) { return 4 * FreeKeycodes(x); }
+
 // A stopped program neither takes keys nor answers: a waiting call ends with
 // an error once nothing has moved for a while; a call that needs keycodes
 // bound for keys the program has not taken yet waits with no key held
@@ -307,8 +311,8 @@ TEST_F(KeysTest, AWindowThatStopsAnsweringEndsTheWaitAndLeavesNoKeyDown) {
     EXPECT_NE(waited.error().find("did not confirm"), std::string::npos) << waited.error();
 
     std::string many = "+(";
-    // Characters without case share keys, two to a key.
-    for (int n = 0; n < 2 * FreeKeycodes(x_) + 5; ++n) {
+    // Characters without case share a key's group, two to each of its four.
+    for (int n = 0; n < 2 * CasePairsTheSpareKeysHold(x_) + 5; ++n) {
       char utf8[8] = {};
       g_unichar_to_utf8(0x4E00 + n, utf8);
       many += utf8;
@@ -448,10 +452,6 @@ std::string CasedLetters(std::size_t count) {
   }
   return text;
 }
-
-// The spare keycodes hold a letter and its upper case in each of their
-// four layout groups.
-int CasePairsTheSpareKeysHold(Display* x) { return 4 * FreeKeycodes(x); }
 
 // A long run of one character outside the map, then more different ones
 // than the spare keycodes hold: keycodes are bound anew while the program
