@@ -290,9 +290,9 @@ void X11KeySender::NoteSent(Job& job, KeyTarget& target, const std::vector<KeyEv
 }
 
 // A window that cannot confirm is waited for only until the server has
-// handed it the keys: nothing it does later can tell us more, and its keys
-// keep their characters however long it takes to read them, since their
-// keycodes are not bound again before they have settled.
+// handed it the keys: nothing it does later can tell us more. How late it
+// reads them matters only to a keycode bound again under them, and that
+// waits until the time they may need has passed (KeyUse::Settled).
 X11KeySender::Next X11KeySender::Complete(Job& job) {
   if (job.wait) {
     KeyTarget& target = *job.last.target;
