@@ -48,7 +48,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", status.error().c_str());
       return 1;
     }
+    // Flushed now: the benchmark reads the line as the call's return, and
+    // the process may go on a few seconds emptying the keycodes it bound.
     std::printf("%.6f\n", took.count());
+    std::fflush(stdout);
     return 0;
   }
   if (command == "sync" && argc == 2) {

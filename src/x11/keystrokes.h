@@ -36,8 +36,8 @@ class Keystrokes {
   // only there: keys still to come when the focus leaves it are dropped. An
   // unparsable key string sends nothing and returns the parse error.
   // Without wait, returns at once; with wait, returns only once the target
-  // has handled the keys (for a program that cannot tell, once the time
-  // they may need has passed), and the windows stay drawn meanwhile.
+  // has handled the keys (for a program that cannot tell, once the X server
+  // has handed them to it), and the windows stay drawn meanwhile.
   virtual Status SendKeyString(const std::string& keys, bool wait = false) = 0;
   // As SendKeyString, for keys that may go to client's windows alone: keys
   // go out only while the focus is on one of them, checked before each

@@ -5,6 +5,16 @@
 #include <algorithm>
 
 namespace veloxa {
+namespace {
+
+// A letter with a lower and an upper case, which a group holds together.
+bool IsCased(KeySym keysym) {
+  KeySym lower = keysym, upper = keysym;
+  XConvertCase(keysym, &lower, &upper);
+  return lower != upper && (keysym == lower || keysym == upper);
+}
+
+}  // namespace
 
 std::optional<KeyStroke> KeyBindings::Find(KeySym keysym) const {
   auto it = strokes_.find(keysym);
@@ -14,18 +24,39 @@ std::optional<KeyStroke> KeyBindings::Find(KeySym keysym) const {
 
 std::vector<KeyCode> KeyBindings::keycodes() const {
   std::vector<KeyCode> keys;
-  for (const Entry& e : entries_) keys.push_back(e.keycode);
+  for (const Entry& e : entries_) {
+    if (std::find(keys.begin(), keys.end(), e.keycode) == keys.end()) keys.push_back(e.keycode);
+  }
   return keys;
 }
 
-KeyBindings::Entry* KeyBindings::EntryOf(KeyCode keycode) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.keycode == keycode; });
+KeyBindings::Entry* KeyBindings::EntryOf(KeyCode keycode, int group) {
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return e.keycode == keycode && e.group == group; });
   return it == entries_.end() ? nullptr : &*it;
 }
 
+KeyBinding KeyBindings::BindingOf(KeyCode keycode) const {
+  KeyBinding binding{keycode, {}};
+  for (const Entry& e : entries_) {
+    if (e.keycode != keycode) continue;
+    if (binding.groups.size() <= static_cast<std::size_t>(e.group)) binding.groups.resize(e.group + 1);
+    binding.groups[e.group] = {e.plain, e.shifted};
+  }
+  return binding;
+}
+
+void KeyBindings::ForgetKey(KeyCode keycode) {
+  std::erase_if(entries_, [&](const Entry& e) {
+    if (e.keycode != keycode) return false;
+    Unindex(e);
+    return true;
+  });
+}
+
 void KeyBindings::Index(const Entry& e) {
-  strokes_[e.plain] = {e.keycode, 0, kAnyGroup};
-  if (e.shifted != e.plain) strokes_[e.shifted] = {e.keycode, ShiftMask, kAnyGroup};
+  strokes_[e.plain] = {e.keycode, 0, e.group};
+  if (e.shifted != e.plain) strokes_[e.shifted] = {e.keycode, ShiftMask, e.group};
 }
 
 void KeyBindings::Unindex(const Entry& e) {
@@ -34,99 +65,119 @@ void KeyBindings::Unindex(const Entry& e) {
 }
 
 void KeyBindings::KeepHeld(const X11Keymap& keymap) {
-  std::erase_if(entries_, [&](const Entry& e) {
-    if (keymap.Holds({e.keycode, e.plain, e.shifted})) return false;
-    Unindex(e);
-    return true;
-  });
+  for (KeyCode key : keycodes()) {
+    if (!keymap.Holds(BindingOf(key))) ForgetKey(key);
+  }
+}
+
+bool KeyBindings::Placing::Pinned(const Entry& e) const {
+  return std::find(pinned.begin(), pinned.end(), std::pair(e.keycode, e.group)) != pinned.end();
+}
+
+void KeyBindings::Placing::Pin(const Entry& e) { pinned.emplace_back(e.keycode, e.group); }
+
+void KeyBindings::Placing::Note(const Entry& e) {
+  Pin(e);
+  if (std::find(changed.begin(), changed.end(), e.keycode) == changed.end()) changed.push_back(e.keycode);
 }
 
 std::vector<KeyBinding> KeyBindings::Place(const std::vector<KeyWant>& wanted, const std::vector<KeyCode>& free_keys,
                                            KeyClock::time_point now) {
-  std::vector<KeyCode> pinned;
-  auto is_pinned = [&](KeyCode k) { return std::find(pinned.begin(), pinned.end(), k) != pinned.end(); };
-  std::vector<KeyBinding> out;
-  auto emit = [&](const Entry& e) {
-    std::erase_if(out, [&](const KeyBinding& b) { return b.keycode == e.keycode; });
-    out.push_back({e.keycode, e.plain, e.shifted});
-    pinned.push_back(e.keycode);
-  };
-  auto next_free = free_keys.begin();
-
-  for (auto want_it = wanted.begin(); want_it != wanted.end(); ++want_it) {
-    const KeyWant& want = *want_it;
-    KeySym sym = want.keysym;
-    if (auto bound = Find(sym)) {
-      pinned.push_back(bound->keycode);
+  Placing placing;
+  for (auto want = wanted.begin(); want != wanted.end(); ++want) {
+    if (auto bound = Find(want->keysym)) {
+      placing.Pin(*EntryOf(bound->keycode, bound->group));
       continue;
     }
-    auto wanted_later = [&](const Entry& e) {
-      return std::any_of(want_it + 1, wanted.end(),
-                         [&](const KeyWant& w) { return w.keysym == e.plain || w.keysym == e.shifted; });
-    };
-    KeySym lower = sym, upper = sym;
-    XConvertCase(sym, &lower, &upper);
-    bool cased = want.character && lower != upper && (sym == lower || sym == upper);
-
-    if (want.character && !cased) {
-      // The Shift level of a key that holds one character without case.
-      // Keys typed with it earlier must have settled: one of them may have
-      // been typed with Shift held.
-      auto half = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.half && e.use.Settled(now);
-      });
-      if (half != entries_.end()) {
-        half->shifted = sym;
-        half->half = false;
-        Index(*half);
-        emit(*half);
-        continue;
-      }
-    }
-
     Entry* entry = nullptr;
-    while (next_free != free_keys.end() && EntryOf(*next_free)) ++next_free;
-    if (next_free != free_keys.end()) {
-      entries_.push_back({*next_free++, NoSymbol, NoSymbol, false, {}, now});
-      entry = &entries_.back();
-    } else {
-      auto victim = entries_.end();
-      for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (is_pinned(it->keycode) || !it->use.Settled(now)) continue;
-        if (victim == entries_.end() || std::pair(wanted_later(*it), it->used_at) <
-                                            std::pair(wanted_later(*victim), victim->used_at)) {
-          victim = it;
-        }
-      }
-      if (victim == entries_.end()) break;
-      Unindex(*victim);
-      entry = &*victim;
+    if (want->character && !IsCased(want->keysym)) entry = FillShiftLevel(want->keysym, now);
+    if (!entry) {
+      entry = TakeFreeGroup(free_keys, now);
+      if (!entry) entry = TakeSettledGroup(placing, want + 1, wanted.end(), now);
+      if (!entry) break;
+      Assign(*entry, *want, now);
     }
-    entry->plain = cased ? lower : sym;
-    entry->shifted = cased ? upper : sym;
-    entry->half = want.character && !cased;
-    entry->use = {};
-    entry->used_at = now;
-    Index(*entry);
-    emit(*entry);
+    placing.Note(*entry);
   }
+  std::vector<KeyBinding> out;
+  for (KeyCode key : placing.changed) out.push_back(BindingOf(key));
   return out;
 }
 
-void KeyBindings::Forget(const std::vector<KeyBinding>& bindings) {
-  for (const KeyBinding& b : bindings) {
-    std::erase_if(entries_, [&](const Entry& e) {
-      if (e.keycode != b.keycode) return false;
-      Unindex(e);
-      return true;
-    });
+// The Shift level of a group that holds one character without case. Keys
+// typed with its keycode earlier must have settled: one of them may have
+// been typed with Shift held, which gives the new character once the group
+// has two levels.
+KeyBindings::Entry* KeyBindings::FillShiftLevel(KeySym keysym, KeyClock::time_point now) {
+  auto half = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.half && e.use.Settled(now); });
+  if (half == entries_.end()) return nullptr;
+  half->shifted = keysym;
+  half->half = false;
+  half->used_at = now;
+  Index(*half);
+  return &*half;
+}
+
+// The first group of every key, free keys and ours, before the second: a
+// keyboard has as many groups as its key with the most, so a layout of one
+// group keeps one as long as a group of each key is enough.
+KeyBindings::Entry* KeyBindings::TakeFreeGroup(const std::vector<KeyCode>& free_keys, KeyClock::time_point now) {
+  std::vector<KeyCode> keys = keycodes();
+  keys.insert(keys.end(), free_keys.begin(), free_keys.end());
+  for (int group = 0; group < kBindGroups; ++group) {
+    for (KeyCode key : keys) {
+      if (EntryOf(key, group)) continue;
+      entries_.push_back({key, group, NoSymbol, NoSymbol, false, {}, now});
+      return &entries_.back();
+    }
   }
+  return nullptr;
+}
+
+KeyBindings::Entry* KeyBindings::TakeSettledGroup(const Placing& placing,
+                                                  std::vector<KeyWant>::const_iterator later,
+                                                  std::vector<KeyWant>::const_iterator end,
+                                                  KeyClock::time_point now) {
+  auto wanted_later = [&](const Entry& e) {
+    return std::any_of(later, end, [&](const KeyWant& w) { return w.keysym == e.plain || w.keysym == e.shifted; });
+  };
+  auto victim = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (placing.Pinned(*it) || !it->use.Settled(now)) continue;
+    if (victim == entries_.end() ||
+        std::pair(wanted_later(*it), it->used_at) < std::pair(wanted_later(*victim), victim->used_at)) {
+      victim = it;
+    }
+  }
+  if (victim == entries_.end()) return nullptr;
+  Unindex(*victim);
+  return &*victim;
+}
+
+// The keysym alone, or its two cases, in a group that holds nothing of use.
+void KeyBindings::Assign(Entry& entry, const KeyWant& want, KeyClock::time_point now) {
+  KeySym sym = want.keysym;
+  bool cased = want.character && IsCased(sym);
+  KeySym lower = sym, upper = sym;
+  if (cased) XConvertCase(sym, &lower, &upper);
+  entry.plain = lower;
+  entry.shifted = upper;
+  entry.half = want.character && !cased;
+  entry.use = {};
+  entry.used_at = now;
+  Index(entry);
+}
+
+void KeyBindings::Forget(const std::vector<KeyBinding>& bindings) {
+  for (const KeyBinding& b : bindings) ForgetKey(b.keycode);
 }
 
 void KeyBindings::NoteUse(KeyCode keycode, const KeyUse& use, KeyClock::time_point now) {
-  if (Entry* e = EntryOf(keycode)) {
-    e->use = use;
-    e->used_at = now;
+  for (Entry& e : entries_) {
+    if (e.keycode != keycode) continue;
+    e.use = use;
+    e.used_at = now;
   }
 }
 
@@ -153,12 +204,14 @@ std::optional<KeyClock::time_point> KeyBindings::NextIdle(KeyClock::time_point n
 
 std::vector<KeyCode> KeyBindings::TakeIdle(KeyClock::time_point now, KeyClock::duration keep) {
   std::vector<KeyCode> idle;
-  std::erase_if(entries_, [&](const Entry& e) {
-    if (!e.use.Settled(now) || now - e.used_at < keep) return false;
-    idle.push_back(e.keycode);
-    Unindex(e);
-    return true;
-  });
+  for (KeyCode key : keycodes()) {
+    bool busy = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+      return e.keycode == key && (!e.use.Settled(now) || now - e.used_at < keep);
+    });
+    if (busy) continue;
+    idle.push_back(key);
+    ForgetKey(key);
+  }
   return idle;
 }
 

@@ -217,37 +217,11 @@ X11KeySender::Next X11KeySender::SendStretch(Job& job, std::optional<X11Typist>&
   if (target.confirms && target.sent - target.taken >= kMaxUnanswered) {
     return WaitForAnswer(target, kStopped) ? Next::kWait : Next::kGoOn;
   }
-  auto wanted = job.planner->Upcoming(kLookAhead);
-  if (!wanted.empty()) {
-    auto bindings = bindings_.Place(wanted, keymap_.free_keys(), now);
-    if (!keymap_.Bind(bindings)) {
-      bindings_.Forget(bindings);
-      Fail(kCannotBind);
-      return Next::kGoOn;
-    }
-  }
-  if (job.planner->Blocked(bindings_)) {
-    if (keymap_.free_keys().empty() && bindings_.empty()) {
-      Fail("The keyboard map has no free key to type " + job.planner->NextKeyName() + ".");
-      return Next::kGoOn;
-    }
-    if (auto settle = bindings_.NextSettle(now)) {
-      Earliest(wait_until_, *settle);
-      return Next::kWait;
-    }
-    return WaitForAnswer(target, kStopped) ? Next::kWait : Next::kGoOn;
-  }
+  if (!BindUpcoming(job, now)) return Next::kGoOn;
+  if (job.planner->Blocked(bindings_)) return WaitForKeycodes(job, target, now);
 
   std::vector<KeyEvent> events;
-  if (!typist) {
-    XkbGetState(x_.display(), XkbUseCoreKbd, &state_);
-    typist.emplace(x_.display(), (state_.locked_mods & LockMask) != 0, state_.locked_group);
-    ++slice_;
-  }
-  if (job.slice != slice_) {
-    job.planner->Resume(state_.locked_group, events);
-    job.slice = slice_;
-  }
+  BeginStretch(job, typist, events);
   std::string error;
   std::size_t taps = job.planner->Plan(bindings_, kChunkTaps, events, error);
   if (!error.empty()) {
@@ -260,6 +234,51 @@ X11KeySender::Next X11KeySender::SendStretch(Job& job, std::optional<X11Typist>&
     Fail(target.gone ? kClosed : std::string(kLostFocus) + " It went to " + DescribeFocus(x_) + ".");
     return Next::kGoOn;
   }
+  NoteSent(job, target, events, taps, now);
+  return Next::kGoOn;
+}
+
+// Binds the keys the map lacks among the taps ahead, as far as it can;
+// false, and the run failed, when the server refused.
+bool X11KeySender::BindUpcoming(Job& job, KeyClock::time_point now) {
+  auto wanted = job.planner->Upcoming(kLookAhead);
+  if (wanted.empty()) return true;
+  auto bindings = bindings_.Place(wanted, keymap_.free_keys(), now);
+  if (keymap_.Bind(bindings)) return true;
+  bindings_.Forget(bindings);
+  Fail(kCannotBind);
+  return false;
+}
+
+// The next tap needs a keycode that no group is free on yet.
+X11KeySender::Next X11KeySender::WaitForKeycodes(Job& job, KeyTarget& target, KeyClock::time_point now) {
+  if (keymap_.free_keys().empty() && bindings_.empty()) {
+    Fail("The keyboard map has no free key to type " + job.planner->NextKeyName() + ".");
+    return Next::kGoOn;
+  }
+  if (auto settle = bindings_.NextSettle(now)) {
+    Earliest(wait_until_, *settle);
+    return Next::kWait;
+  }
+  return WaitForAnswer(target, kStopped) ? Next::kWait : Next::kGoOn;
+}
+
+// The first stretch of a slice reads the keyboard's state; the first of a
+// call in this slice lets the planner press again what it held.
+void X11KeySender::BeginStretch(Job& job, std::optional<X11Typist>& typist, std::vector<KeyEvent>& events) {
+  if (!typist) {
+    XkbGetState(x_.display(), XkbUseCoreKbd, &state_);
+    typist.emplace(x_.display(), (state_.locked_mods & LockMask) != 0, state_.locked_group);
+    ++slice_;
+  }
+  if (job.slice != slice_) {
+    job.planner->Resume(state_.locked_group, events);
+    job.slice = slice_;
+  }
+}
+
+void X11KeySender::NoteSent(Job& job, KeyTarget& target, const std::vector<KeyEvent>& events, std::size_t taps,
+                            KeyClock::time_point now) {
   job.outcome->keys.typed += taps;
   target.NoteSent(taps, now, drained_);
   job.last = KeyUse::Now(target_);
@@ -268,22 +287,28 @@ X11KeySender::Next X11KeySender::SendStretch(Job& job, std::optional<X11Typist>&
   }
   last_progress_ = now;
   if (target.confirms && taps > 0) Ping(target);
-  return Next::kGoOn;
 }
 
+// A window that cannot confirm is waited for only until the server has
+// handed it the keys: nothing it does later can tell us more. How late it
+// reads them matters only to a keycode bound again under them, and that
+// waits until the time they may need has passed (KeyUse::Settled).
 X11KeySender::Next X11KeySender::Complete(Job& job) {
-  if (job.wait && !job.last.Taken(KeyClock::now())) {
+  if (job.wait) {
     KeyTarget& target = *job.last.target;
-    if (target.gone) {
+    if (!target.confirms && !target.gone) {
+      XSync(x_.display(), False);
+      ReadEvents();
+    }
+    bool taken = target.confirms && target.taken >= job.last.keys;
+    if (!taken && target.gone) {
       Fail(kClosedBeforeTaken);
       return Next::kGoOn;
     }
-    if (!target.confirms) {
-      Earliest(wait_until_, job.last.until);
-      return Next::kWait;
+    if (!taken && target.confirms) {
+      if (target.pings.empty() || target.pings.back().sent < job.last.keys) Ping(target);
+      return WaitForAnswer(target, kNotConfirmed) ? Next::kWait : Next::kGoOn;
     }
-    if (target.pings.empty() || target.pings.back().sent < job.last.keys) Ping(target);
-    return WaitForAnswer(target, kNotConfirmed) ? Next::kWait : Next::kGoOn;
   }
   job.outcome->done = true;
   jobs_.pop_front();

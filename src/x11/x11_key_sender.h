@@ -56,8 +56,8 @@ class X11KeySender {
   // Queues the keys behind those of earlier calls. Without wait it returns
   // once the first stretch has gone out, with an error only where one is
   // known by then. With wait it runs the main loop until the window has
-  // taken the keys (for a window that cannot confirm: until the time they
-  // may need has passed), or the run has failed. With client, the keys go
+  // taken the keys (for a window that cannot confirm: until the X server
+  // has handed them to it), or the run has failed. With client, the keys go
   // only to that client's windows.
   TypedKeys Send(std::vector<KeyAction> actions, bool wait, const std::optional<ClientProgram>& client = {});
   // Runs the main loop until every key queued has gone out; the error of a
@@ -84,6 +84,11 @@ class X11KeySender {
   Next Step(std::optional<X11Typist>& typist, KeyClock::time_point slice_end);
   bool Start(Job& job);
   Next SendStretch(Job& job, std::optional<X11Typist>& typist);
+  bool BindUpcoming(Job& job, KeyClock::time_point now);
+  Next WaitForKeycodes(Job& job, KeyTarget& target, KeyClock::time_point now);
+  void BeginStretch(Job& job, std::optional<X11Typist>& typist, std::vector<KeyEvent>& events);
+  void NoteSent(Job& job, KeyTarget& target, const std::vector<KeyEvent>& events, std::size_t taps,
+                KeyClock::time_point now);
   Next Complete(Job& job);
   bool WaitForAnswer(KeyTarget& target, const char* message);
   void Ping(KeyTarget& target);

@@ -45,8 +45,72 @@ int KeyGroup(XkbDescPtr desc, int key, int group) {
   }
 }
 
+unsigned ModifiersOf(XkbDescPtr desc, int key) { return desc->map->modmap ? desc->map->modmap[key] : 0u; }
+
+std::vector<KeySym> KeysymsOf(XkbDescPtr desc, int key) {
+  return std::vector<KeySym>(XkbKeySymsPtr(desc, key), XkbKeySymsPtr(desc, key) + XkbKeyNumSyms(desc, key));
+}
+
+// The most groups any key has.
+int GroupCount(XkbDescPtr desc) {
+  int groups = 1;
+  for (int key = desc->min_key_code; key <= desc->max_key_code; ++key) {
+    groups = std::max(groups, static_cast<int>(XkbKeyNumGroups(desc, key)));
+  }
+  return groups;
+}
+
+// The modifiers the Alt keys set.
+unsigned AltMask(XkbDescPtr desc) {
+  unsigned alt_mask = 0;
+  for (int key = desc->min_key_code; key <= desc->max_key_code; ++key) {
+    for (KeySym sym : KeysymsOf(desc, key)) {
+      if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L) alt_mask |= ModifiersOf(desc, key);
+    }
+  }
+  return alt_mask;
+}
+
+// group, then the other groups in order.
+std::vector<int> GroupOrder(int group, int groups) {
+  std::vector<int> order = {group};
+  for (int g = 0; g < groups; ++g) {
+    if (g != group) order.push_back(g);
+  }
+  return order;
+}
+
+// What key gives in layout group layout_group with the level modifiers
+// mods held, and how to type it; NoSymbol where it gives nothing.
+KeySym StrokeOf(XkbDescPtr desc, int key, int layout_group, unsigned mods, unsigned locked_mods, KeyStroke& stroke) {
+  int g = KeyGroup(desc, key, layout_group);
+  // Only the modifiers the key's type looks at are pressed.
+  unsigned pressed = mods & XkbKeyKeyType(desc, key, g)->mods.mask;
+  auto sym_in = [&](int in) {
+    return XkbKeySymEntry(desc, key, LevelFor(*XkbKeyKeyType(desc, key, in), pressed | locked_mods), in);
+  };
+  KeySym sym = sym_in(g);
+  if (sym == NoSymbol) return NoSymbol;
+  // A key that gives the same in every group (digits on many layouts)
+  // needs no group switch.
+  bool every_group = true;
+  for (int in = 0; in < XkbKeyNumGroups(desc, key); ++in) every_group = every_group && sym_in(in) == sym;
+  stroke = {static_cast<KeyCode>(key), pressed, every_group ? kAnyGroup : layout_group};
+  return sym;
+}
+
 bool Contains(const std::vector<KeyCode>& keys, KeyCode key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// What a key holds, read as Bind writes it.
+KeyBinding BindingOf(XkbDescPtr desc, KeyCode key) {
+  KeyBinding binding{key, {}};
+  for (int g = 0; g < XkbKeyNumGroups(desc, key); ++g) {
+    binding.groups.push_back(
+        {XkbKeySymEntry(desc, key, 0, g), XkbKeySymEntry(desc, key, XkbKeyGroupWidth(desc, key, g) - 1, g)});
+  }
+  return binding;
 }
 
 // One request for the whole span from the lowest to the highest key: the
@@ -60,92 +124,102 @@ bool Apply(Display* display, XkbDescPtr desc, const std::vector<KeyCode>& keys) 
   return XkbChangeMap(display, desc, &changes) == True;
 }
 
+// Writes binding's groups into desc.
+bool Fill(XkbDescPtr desc, const KeyBinding& b) {
+  int types[kBindGroups];
+  auto groups = static_cast<int>(b.groups.size());
+  for (int g = 0; g < groups; ++g) {
+    // Caps Lock is off while we type, so two levels chosen by Shift alone
+    // serve case pairs too.
+    types[g] = b.groups[g].plain == b.groups[g].shifted ? XkbOneLevelIndex : XkbTwoLevelIndex;
+  }
+  // Emptied first: Xlib reshapes a key that has symbols through the
+  // server part of the map, which we do not fetch.
+  if (XkbChangeTypesOfKey(desc, b.keycode, 0, XkbGroup1Mask, nullptr, nullptr) != Success ||
+      XkbChangeTypesOfKey(desc, b.keycode, groups, (1u << groups) - 1, types, nullptr) != Success) {
+    return false;
+  }
+  KeySym* syms = XkbKeySymsPtr(desc, b.keycode);
+  int width = XkbKeyGroupsWidth(desc, b.keycode);
+  std::fill(syms, syms + width * groups, NoSymbol);
+  for (int g = 0; g < groups; ++g) {
+    syms[g * width] = b.groups[g].plain;
+    if (types[g] == XkbTwoLevelIndex) syms[g * width + 1] = b.groups[g].shifted;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool X11Keymap::Load(int group, unsigned locked_mods, const std::vector<KeyCode>& ours) {
+  Clear();
+  MapPtr desc = FetchMap(display_);
+  if (!desc) return false;
+  FindLevel3(desc.get(), locked_mods);
+  ReadStrokes(desc.get(), group, locked_mods, ours);
+  ReadOursAndFree(desc.get(), ours);
+  FindModifierKeys(desc.get());
+  return true;
+}
+
+void X11Keymap::Clear() {
   strokes_.clear();
   ours_.clear();
   free_keys_.clear();
   std::fill(std::begin(modifier_keys_), std::end(modifier_keys_), 0);
   level3_key_ = 0;
   level3_mask_ = 0;
-  MapPtr desc = FetchMap(display_);
-  if (!desc) return false;
-  const unsigned char* modmap = desc->map->modmap;
-  auto modmap_of = [&](int key) -> unsigned { return modmap ? modmap[key] : 0u; };
-  auto keysyms_of = [&](int key) {
-    return std::vector<KeySym>(XkbKeySymsPtr(desc.get(), key),
-                               XkbKeySymsPtr(desc.get(), key) + XkbKeyNumSyms(desc.get(), key));
-  };
+}
 
-  int groups = 1;
-  unsigned alt_mask = 0;
+// The third level is typed with the modifier its shift key sets, unless
+// that modifier also means something else to programs (Alt, Ctrl) or is
+// locked.
+void X11Keymap::FindLevel3(XkbDescPtr desc, unsigned locked_mods) {
+  unsigned alt_mask = AltMask(desc);
   for (int key = desc->min_key_code; key <= desc->max_key_code; ++key) {
-    groups = std::max(groups, static_cast<int>(XkbKeyNumGroups(desc.get(), key)));
-    for (KeySym sym : keysyms_of(key)) {
-      if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L) alt_mask |= modmap_of(key);
-    }
-  }
-  // The third level is typed with the modifier its shift key sets, unless
-  // that modifier also means something else to programs (Alt, Ctrl) or is
-  // locked.
-  for (int key = desc->min_key_code; key <= desc->max_key_code && !level3_mask_; ++key) {
-    unsigned mask = modmap_of(key) & ~(ShiftMask | LockMask | ControlMask | alt_mask | locked_mods);
-    auto syms = keysyms_of(key);
+    unsigned mask = ModifiersOf(desc, key) & ~(ShiftMask | LockMask | ControlMask | alt_mask | locked_mods);
+    auto syms = KeysymsOf(desc, key);
     if (mask && std::find(syms.begin(), syms.end(), XK_ISO_Level3_Shift) != syms.end()) {
       level3_key_ = static_cast<KeyCode>(key);
       level3_mask_ = mask;
+      return;
     }
   }
+}
 
+// The effective group first, then fewer modifiers first: a keysym on two
+// keys takes the one that needs no group switch, then no Shift.
+void X11Keymap::ReadStrokes(XkbDescPtr desc, int group, unsigned locked_mods, const std::vector<KeyCode>& ours) {
   std::vector<unsigned> level_mods = {0, ShiftMask};
   if (level3_mask_) level_mods.insert(level_mods.end(), {level3_mask_, ShiftMask | level3_mask_});
-  std::vector<int> group_order = {group};
-  for (int g = 0; g < groups; ++g) {
-    if (g != group) group_order.push_back(g);
-  }
-  // The effective group first, then fewer modifiers first: a keysym on two
-  // keys takes the one that needs no group switch, then no Shift.
-  for (int layout_group : group_order) {
+  for (int layout_group : GroupOrder(group, GroupCount(desc))) {
     for (unsigned mods : level_mods) {
       for (int key = desc->min_key_code; key <= desc->max_key_code; ++key) {
-        int key_groups = XkbKeyNumGroups(desc.get(), key);
-        if (key_groups == 0 || Contains(ours, static_cast<KeyCode>(key))) continue;
-        int g = KeyGroup(desc.get(), key, layout_group);
-        // Only the modifiers the key's type looks at are pressed.
-        unsigned pressed = mods & XkbKeyKeyType(desc.get(), key, g)->mods.mask;
-        auto sym_in = [&](int in) {
-          return XkbKeySymEntry(desc.get(), key, LevelFor(*XkbKeyKeyType(desc.get(), key, in), pressed | locked_mods),
-                                in);
-        };
-        KeySym sym = sym_in(g);
-        if (sym == NoSymbol) continue;
-        // A key that gives the same in every group (digits on many
-        // layouts) needs no group switch.
-        bool every_group = true;
-        for (int in = 0; in < key_groups; ++in) every_group = every_group && sym_in(in) == sym;
-        strokes_.emplace(sym, KeyStroke{static_cast<KeyCode>(key), pressed, every_group ? kAnyGroup : layout_group});
+        if (XkbKeyNumGroups(desc, key) == 0 || Contains(ours, static_cast<KeyCode>(key))) continue;
+        KeyStroke stroke{};
+        KeySym sym = StrokeOf(desc, key, layout_group, mods, locked_mods, stroke);
+        if (sym != NoSymbol) strokes_.emplace(sym, stroke);
       }
     }
   }
+}
 
+void X11Keymap::ReadOursAndFree(XkbDescPtr desc, const std::vector<KeyCode>& ours) {
   for (int key = desc->min_key_code; key <= desc->max_key_code; ++key) {
     auto code = static_cast<KeyCode>(key);
-    int key_groups = XkbKeyNumGroups(desc.get(), key);
     if (Contains(ours, code)) {
-      bool one_group = key_groups == 1;
-      ours_.push_back({code, one_group ? XkbKeySymEntry(desc.get(), key, 0, 0) : NoSymbol,
-                       one_group ? XkbKeySymEntry(desc.get(), key, XkbKeyGroupWidth(desc.get(), key, 0) - 1, 0)
-                                 : NoSymbol});
-    } else if (key_groups == 0 && modmap_of(key) == 0) {
+      ours_.push_back(BindingOf(desc, code));
+    } else if (XkbKeyNumGroups(desc, key) == 0 && ModifiersOf(desc, key) == 0) {
       free_keys_.push_back(code);
     }
   }
+}
 
+void X11Keymap::FindModifierKeys(XkbDescPtr desc) {
   auto modifier_key = [&](unsigned mask, std::initializer_list<KeySym> preferred) -> KeyCode {
     for (KeySym sym : preferred) {
       auto it = strokes_.find(sym);
-      if (it != strokes_.end() && (modmap_of(it->second.keycode) & mask)) return it->second.keycode;
+      if (it != strokes_.end() && (ModifiersOf(desc, it->second.keycode) & mask)) return it->second.keycode;
     }
     return 0;
   };
@@ -155,7 +229,6 @@ bool X11Keymap::Load(int group, unsigned locked_mods, const std::vector<KeyCode>
   // Alt is whichever of Mod1 to Mod5 the Alt key sets.
   modifier_keys_[static_cast<int>(Modifier::kAlt)] =
       modifier_key(Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask, {XK_Alt_L, XK_Alt_R, XK_Meta_L});
-  return true;
 }
 
 std::optional<KeyStroke> X11Keymap::Find(KeySym keysym) const {
@@ -174,8 +247,8 @@ KeyCode X11Keymap::LevelKey(unsigned mask) const {
 }
 
 bool X11Keymap::Holds(const KeyBinding& binding) const {
-  return std::any_of(ours_.begin(), ours_.end(), [&](const Loaded& key) {
-    return key.keycode == binding.keycode && key.plain == binding.plain && key.shifted == binding.shifted;
+  return std::any_of(ours_.begin(), ours_.end(), [&](const KeyBinding& key) {
+    return key.keycode == binding.keycode && key.groups == binding.groups;
   });
 }
 
@@ -186,18 +259,7 @@ bool X11Keymap::Bind(const std::vector<KeyBinding>& bindings) {
   if (!desc) return false;
   std::vector<KeyCode> keys;
   for (const KeyBinding& b : bindings) {
-    // Caps Lock is off while we type, so two levels chosen by Shift alone
-    // serve case pairs too.
-    int type = b.plain == b.shifted ? XkbOneLevelIndex : XkbTwoLevelIndex;
-    // Emptied first: Xlib reshapes a key that has symbols through the
-    // server part of the map, which we do not fetch.
-    if (XkbChangeTypesOfKey(desc.get(), b.keycode, 0, XkbGroup1Mask, nullptr, nullptr) != Success ||
-        XkbChangeTypesOfKey(desc.get(), b.keycode, 1, XkbGroup1Mask, &type, nullptr) != Success) {
-      return false;
-    }
-    KeySym* syms = XkbKeySymsPtr(desc.get(), b.keycode);
-    syms[0] = b.plain;
-    if (type == XkbTwoLevelIndex) syms[1] = b.shifted;
+    if (!Fill(desc.get(), b)) return false;
     keys.push_back(b.keycode);
   }
   return Apply(display_, desc.get(), keys);

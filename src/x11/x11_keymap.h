@@ -22,14 +22,21 @@ struct KeyStroke {
 };
 inline constexpr int kAnyGroup = -1;
 
-// A free keycode filled with one keysym without Shift and one with it: a
-// character's lower and upper case (so that Ü stays upper case), or two
-// characters without case. The same keysym twice fills one level only.
-// The key has one group, so it gives the same in every layout group.
+// Each of the four layout groups of a free keycode holds one keysym
+// without Shift and one with it: a character's lower and upper case (so
+// that Ü stays upper case), or two characters without case. The same
+// keysym twice fills one level only; NoSymbol twice leaves the group empty.
+struct GroupLevels {
+  KeySym plain = NoSymbol;
+  KeySym shifted = NoSymbol;
+  bool operator==(const GroupLevels&) const = default;
+};
+inline constexpr int kBindGroups = XkbNumKbdGroups;
+
+// A free keycode filled, its groups from the first on.
 struct KeyBinding {
   KeyCode keycode;
-  KeySym plain;
-  KeySym shifted;
+  std::vector<GroupLevels> groups;
 };
 
 class X11Keymap {
@@ -57,20 +64,23 @@ class X11Keymap {
   bool Holds(const KeyBinding& binding) const;
 
   // Fills the keys in one map change: every change makes each client, the
-  // window manager too, read the map again.
+  // window manager too, read the map again. The keyboard has as many
+  // groups as its key with the most, so a group of ours can be locked.
   bool Bind(const std::vector<KeyBinding>& bindings);
   // Empties the keys in one map change.
   bool Unbind(const std::vector<KeyCode>& keys);
 
  private:
-  struct Loaded {
-    KeyCode keycode;
-    KeySym plain, shifted;
-  };
+  // The steps of Load.
+  void Clear();
+  void FindLevel3(XkbDescPtr desc, unsigned locked_mods);
+  void ReadStrokes(XkbDescPtr desc, int group, unsigned locked_mods, const std::vector<KeyCode>& ours);
+  void ReadOursAndFree(XkbDescPtr desc, const std::vector<KeyCode>& ours);
+  void FindModifierKeys(XkbDescPtr desc);
 
   Display* display_;
   std::unordered_map<KeySym, KeyStroke> strokes_;
-  std::vector<Loaded> ours_;
+  std::vector<KeyBinding> ours_;
   std::vector<KeyCode> free_keys_;
   KeyCode modifier_keys_[3] = {0, 0, 0};
   KeyCode level3_key_ = 0;

@@ -38,7 +38,7 @@ class X11Keystrokes final : public Keystrokes {
   // Without wait, returns once the first keys have gone out; the rest go
   // from the main loop. With wait, runs the main loop until the window has
   // taken the keys: what a window can confirm is in x11_ping.h; for one
-  // that cannot (xterm, Tk), until the time they may need has passed.
+  // that cannot (xterm, Tk), until the X server has handed them to it.
   Status SendKeyString(const std::string& keys, bool wait = false) override;
   TypedKeys SendKeyStringTo(const ClientProgram& client, const std::string& keys, bool wait = false) override;
   // Runs the main loop until every key of earlier calls has gone out.

@@ -15,12 +15,14 @@
 
 #include <gtest/gtest.h>
 #include <glibmm/main.h>
+#include <glibmm/ustring.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -288,6 +290,10 @@ TEST_F(KeysTest, AnUnparsableKeyStringSendsNothing) {
   EXPECT_TRUE(probe.Keys().empty());
 }
 
+// The spare keycodes hold a letter and its upper case in each of their
+// four layout groups.
+int CasePairsTheSpareKeysHold(Display* x) { return 4 * FreeKeycodes(x); }
+
 // A stopped program neither takes keys nor answers: a waiting call ends with
 // an error once nothing has moved for a while; a call that needs keycodes
 // bound for keys the program has not taken yet waits with no key held
@@ -305,8 +311,8 @@ TEST_F(KeysTest, AWindowThatStopsAnsweringEndsTheWaitAndLeavesNoKeyDown) {
     EXPECT_NE(waited.error().find("did not confirm"), std::string::npos) << waited.error();
 
     std::string many = "+(";
-    // Characters without case share keys, two to a key.
-    for (int n = 0; n < 2 * FreeKeycodes(x_) + 5; ++n) {
+    // Characters without case share a key's group, two to each of its four.
+    for (int n = 0; n < 2 * CasePairsTheSpareKeysHold(x_) + 5; ++n) {
       char utf8[8] = {};
       g_unichar_to_utf8(0x4E00 + n, utf8);
       many += utf8;
@@ -427,8 +433,28 @@ TEST_P(LayoutsTest, TheMailArrivesExactInEveryProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutsTest, testing::Values("us", "de", "fr"));
 
+// Letters outside the US map, each with an upper case: Greek, Russian and
+// Armenian, count of them in lower case.
+std::string CasedLetters(std::size_t count) {
+  std::vector<gunichar> letters;
+  for (gunichar c = 0x03B1; c <= 0x03C9; ++c) {
+    if (c != 0x03C2) letters.push_back(c);  // final sigma shares its upper case
+  }
+  for (gunichar c = 0x0430; c <= 0x044F; ++c) letters.push_back(c);
+  letters.push_back(0x0451);
+  for (gunichar c = 0x0561; c <= 0x0586; ++c) letters.push_back(c);
+  if (count > letters.size()) throw std::invalid_argument("not that many letters");
+  std::string text;
+  for (std::size_t n = 0; n < count; ++n) {
+    char utf8[8] = {};
+    g_unichar_to_utf8(letters[n], utf8);
+    text += utf8;
+  }
+  return text;
+}
+
 // A long run of one character outside the map, then more different ones
-// than there are free keycodes: keycodes are bound anew while the program
+// than the spare keycodes hold: keycodes are bound anew while the program
 // may still hold the earlier keys in its queue only once it has taken
 // them, so nothing turns into a later character. Not into the Tk window:
 // on a loaded machine it falls further behind than the margin allowed for
@@ -439,8 +465,8 @@ TEST_F(KeysTest, KeysTypedEarlierKeepTheirCharactersWhenTheirKeycodesAreBoundAga
     for (int n = 0; n < 100; ++n) ue += "ü";
     return ue;
   }();
-  const std::string line = "αβγδεζηθικλμνξοπρστυφχψω АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩ";
-  ASSERT_GT(Characters(line).size(), 2u * FreeKeycodes(x_));
+  const std::string line = CasedLetters(95);
+  ASSERT_GT(Characters(line).size(), static_cast<std::size_t>(CasePairsTheSpareKeysHold(x_)));
   for (Program program : {Program::kGtk, Program::kXterm}) {
     std::string title = std::string(NameOf(program)) + " rebinding";
     Probe probe(title, program);
@@ -454,7 +480,31 @@ TEST_F(KeysTest, KeysTypedEarlierKeepTheirCharactersWhenTheirKeycodesAreBoundAga
   }
 }
 
-// The window taking a long text is killed: the keys still to come are not
+// A program that cannot confirm reads none of its keys while a text goes
+// out with as many letters outside the map as the spare keycodes hold,
+// in both cases: the waiting call returns once the server has handed the
+// program its keys, and once it reads them, every character is right, as
+// no keycode was bound again under keys it had not read.
+TEST_F(KeysTest, AProgramThatCannotConfirmReadsItsKeysLateAndGetsEveryCharacterRight) {
+  std::string letters = CasedLetters(static_cast<std::size_t>(CasePairsTheSpareKeysHold(x_)));
+  std::string text;
+  for (const std::string& c : Characters(letters)) text += c + Glib::ustring(c).uppercase().raw();
+  text += " " + letters;
+  for (Program program : {Program::kXterm, Program::kTk}) {
+    std::string title = std::string(NameOf(program)) + " stopped";
+    Probe probe(title, program);
+    ASSERT_NO_FATAL_FAILURE(Activate(probe, title));
+    kill(probe.pid(), SIGSTOP);
+
+    Send(EscapeKeyString(text).keys, true);
+    kill(probe.pid(), SIGCONT);
+
+    EXPECT_EQ(probe.TextOnceArrived(text), text) << title;
+  }
+}
+
+// The window taking a long text is killed once its first keys have
+// arrived, while the rest are on their way: the keys still to come are not
 // typed into the window that has the focus next, nor into the one under
 // the pointer, and the waiting call says why it ended.
 TEST_F(KeysTest, KeysStopWhenTheirWindowClosesAndNoneReachTheWindowFocusedNext) {
@@ -467,8 +517,8 @@ TEST_F(KeysTest, KeysStopWhenTheirWindowClosesAndNoneReachTheWindowFocusedNext) 
     Probe victim("Victim", program);
     ASSERT_NO_FATAL_FAILURE(Activate(victim, "Victim"));
 
-    auto kill_soon = Glib::signal_timeout().connect([&] { return victim.Kill(), false; }, 100);
-    auto status = keys_.SendKeyString(std::string(20000, 'a'), true);
+    auto kill_soon = Glib::signal_timeout().connect([&] { return victim.Text().empty() || (victim.Kill(), false); }, 2);
+    auto status = keys_.SendKeyString(std::string(200000, 'a'), true);
     EXPECT_FALSE(status.ok()) << NameOf(program);
     EXPECT_NE(status.error().find("closed"), std::string::npos) << status.error();
     test_support::RunUntil([] { return false; }, 500ms);

@@ -183,6 +183,33 @@ TEST_F(RemoteTest, AMailWithSpecialCharactersAndTwoLinesArrivesAsWritten) {
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
+// A client that cannot confirm and reads none of its keys while the mail
+// goes out: Send waits only until the server has handed them over, and
+// once the client reads them the mail is there as written, though its
+// letters outside the keyboard map are more than one layout group of the
+// spare keycodes holds.
+TEST_F(RemoteTest, AMailIntoAClientThatCannotConfirmArrivesAsWrittenWhenItReadsLate) {
+  Probe client("America  Online", Program::kXterm);
+  ASSERT_NO_FATAL_FAILURE(WaitForClient(client, "America  Online"));
+  Form7& mail = OpenMail();
+  const std::string to = "Ελένη <eleni@example.org>", subject = "Καλημέρα, ψυχή μου",
+                    message = "Съешь же ещё этих мягких французских булок,\nда выпей чаю. Ωραία!";
+  mail.Text1.SetText(to);
+  mail.Text2.set_text(subject);
+  mail.Text3.SetText(message);
+  kill(client.pid(), SIGSTOP);
+
+  mail.Command1.clicked();
+  kill(client.pid(), SIGCONT);
+
+  // xterm passes Enter, Ctrl+M and Ctrl+Enter on as a carriage return.
+  const std::string expected = "\nX\n" + to + "\t\t" + subject + "\t" + message + "\n";
+  EXPECT_EQ(client.TextOnceArrived(expected), expected);
+  EXPECT_EQ(mail.Text1.Text(), "");
+  EXPECT_EQ(mail.Text3.Text(), "");
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
 // A message pasted with a character that no key types, then Enter: the
 // client receives no key at all, the user is told why, the texts stay.
 TEST_F(RemoteTest, AMailThatCannotBeTypedSendsTheClientNoKey) {

@@ -348,18 +348,10 @@ inline std::vector<std::string> Characters(const std::string& text) {
   return out;
 }
 
-// The window manager's client with that _NET_WM_NAME, or None.
+// The window manager's client with that title, or None.
 inline Window ClientWithTitle(Display* d, const std::string& title) {
   for (Window w : Longs(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool match = XGetWindowProperty(d, w, Intern(d, "_NET_WM_NAME"), 0, 1024, False, Intern(d, "UTF8_STRING"),
-                                    &type, &format, &count, &after, &data) == Success &&
-                 data && std::string(reinterpret_cast<char*>(data), count) == title;
-    if (data) XFree(data);
-    if (match) return w;
+    if (TitleOf(d, w) == title) return w;
   }
   return None;
 }
