@@ -1,6 +1,7 @@
 #include "controls/message_box.h"
 
 #include <glib.h>
+#include <gdkmm/window.h>
 #include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
@@ -65,6 +66,20 @@ std::string Shown(const std::string& raw) {
   return ShortenMiddle(shown, kLongestText, kTextEndsShown);
 }
 
+// A box has its OK button and a close box, nothing more. Openbox offers to
+// minimize a dialog whatever its Motif hints say; the window type it,
+// xfwm4 and metacity all draw with a close box alone is this one. The
+// hints go on the window once it exists, where GTK does not set them again.
+void CloseBoxAlone(Gtk::Window& box) {
+  box.set_type_hint(Gdk::WINDOW_TYPE_HINT_MENU);
+  box.signal_realize().connect(
+      [&box] {
+        box.get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
+        box.get_window()->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
+      },
+      true);
+}
+
 Gtk::MessageType TypeFor(MsgIcon icon) {
   switch (icon) {
     case MsgIcon::Information: return Gtk::MESSAGE_INFO;
@@ -87,6 +102,7 @@ void GtkMessageBoxes::MsgBox(const std::string& text, MsgIcon icon, const std::s
   }
   if (parent) box.set_transient_for(*parent);
   box.set_title(title);
+  CloseBoxAlone(box);
   box.run();
   // A window manager gives the keyboard back to a window of its choice,
   // not always the one the box belonged to.
