@@ -52,6 +52,7 @@ Form10::Form10(Form10Services services)
   set_icon(ToolPicture(kComputerPicture, 32));
   SetBorder(Border::FixedToolWindow);
   SetControlBox(false);
+  set_deletable(false);
   set_skip_taskbar_hint(true);
   SetClientArea(controls_, {TwipsToPixels(2910), TwipsToPixels(3090), TwipsToPixels(4575), TwipsToPixels(1590)});
   BuildLayout();
