@@ -50,10 +50,12 @@ void Form::SetControlBox(bool shown) {
   caption_.set_xalign(0.0f);
   caption_.set_ellipsize(Pango::ELLIPSIZE_END);
   caption_bar_.add(caption_);
+  // A small title bar in the caption colours of the program's day.
   caption_bar_.get_style_context()->add_class("veloxa-caption");
   auto css = Gtk::CssProvider::create();
   css->load_from_data(".veloxa-caption { background-color: #000080; padding: 2px 4px; }"
-                      ".veloxa-caption label { color: #ffffff; font-weight: bold; }");
+                      ".veloxa-caption label { color: #ffffff; font-family: \"MS Sans Serif\"; font-size: 8.25pt;"
+                      " font-weight: bold; }");
   caption_bar_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   caption_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   caption_bar_.signal_button_press_event().connect(sigc::mem_fun(*this, &Form::OnCaptionPress));
@@ -62,6 +64,17 @@ void Form::SetControlBox(bool shown) {
   layout_.pack_start(caption_bar_, Gtk::PACK_SHRINK);
   layout_.reorder_child(caption_bar_, 0);
   caption_bar_.show_all();
+  // With no frame from the window manager, a line of its own around it.
+  layout_.set_border_width(kOwnFrame);
+  signal_draw().connect(sigc::mem_fun(*this, &Form::DrawOwnFrame), true);
+}
+
+bool Form::DrawOwnFrame(const Cairo::RefPtr<Cairo::Context>& cr) {
+  cr->set_source_rgb(0.25, 0.25, 0.25);
+  cr->set_line_width(kOwnFrame);
+  cr->rectangle(kOwnFrame / 2.0, kOwnFrame / 2.0, get_allocated_width() - kOwnFrame, get_allocated_height() - kOwnFrame);
+  cr->stroke();
+  return false;
 }
 
 void Form::OnTitleChange() { caption_.set_text(get_title()); }
@@ -123,7 +136,8 @@ void Form::on_realize() {
     // Static gravity places the window itself rather than its frame, so
     // the client area lies where the layout says whatever the frame is.
     set_gravity(Gdk::GRAVITY_STATIC);
-    move(place_.get_x(), place_.get_y() - bars_height);
+    const int frame = static_cast<int>(layout_.get_border_width());
+    move(place_.get_x() - frame, place_.get_y() - bars_height - frame);
   }
   Gtk::Window::on_realize();
   if (!control_box_) {

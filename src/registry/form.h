@@ -69,11 +69,15 @@ class Form : public Gtk::Window {
   void RestoreDefault();
   void OnPressInside(int presses, double x, double y);
   bool OnCaptionPress(GdkEventButton* event);
+  bool DrawOwnFrame(const Cairo::RefPtr<Cairo::Context>& cr);
   void OnTitleChange();
 
   Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Widget* client_ = nullptr;
   Gtk::MenuBar* menu_bar_ = nullptr;
+  // The width of the line a window without a control box draws around
+  // itself, in pixels.
+  static constexpr int kOwnFrame = 1;
   Gtk::EventBox caption_bar_;
   Gtk::Label caption_;
   bool control_box_ = true;

@@ -179,11 +179,12 @@ class WindowRulesTest(unittest.TestCase):
     def test_optimizer_opens_at_its_place_with_the_keyboard_and_refuses_to_close(self):
         self.go_from_address_box("winop")
         optimizer = wait_for(lambda: find_window("Windows Optimizer"), what="the optimizer")[0]
-        # The client area at its place, below the window's own title bar.
+        # The client area at its place, inside the line the window draws
+        # around itself and below its own title bar.
         x, y, width, height = geometry(optimizer)
-        self.assertGreater(height, pixels(1590))
-        self.assertEqual((x, y + height - pixels(1590), width, pixels(1590)),
-                         (pixels(2910), pixels(3090), pixels(4575), pixels(1590)))
+        frame = (width - pixels(4575)) // 2
+        self.assertEqual((x + frame, y + height - frame - pixels(1590)), (pixels(2910), pixels(3090)))
+        self.assertGreater(height - 2 * frame, pixels(1590))
         # No control box: the window manager offers no button, close included.
         actions = window_atoms(optimizer, "_NET_WM_ALLOWED_ACTIONS")
         for action in ("_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
