@@ -1,5 +1,7 @@
 #include "registry/form.h"
 
+#include "registry/window_manager.h"
+
 #include <gdkmm/window.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/combobox.h>
@@ -27,9 +29,7 @@ void Form::SetBorder(Border border) {
     // The window type openbox, xfwm4 and metacity all draw with a close
     // box alone (openbox offers to minimize any other type whatever the
     // Motif hints say; metacity draws a toolbar window with no title bar).
-    // The Motif hints set at realize say the same to the others. A
-    // window of this type keeps its taskbar entry unless it asks to skip
-    // it.
+    // The Motif hints set at realize say the same to the others.
     set_type_hint(Gdk::WINDOW_TYPE_HINT_MENU);
     // Window managers do not give the keyboard to such a window when it is
     // clicked inside, only on its title bar: the window asks for it, before
@@ -139,6 +139,13 @@ void Form::on_realize() {
     const int frame = static_cast<int>(layout_.get_border_width());
     move(place_.get_x() - frame, place_.get_y() - bars_height - frame);
   }
+  // Xfwm4 and metacity leave a menu window out of the taskbar; a window
+  // that keeps its entry is a normal one there, whose Motif hints they
+  // honour. Openbox keeps the entry of a menu window and would offer to
+  // minimize a normal one.
+  if (border_ == Border::FixedToolWindow && control_box_ && !get_skip_taskbar_hint() &&
+      !WindowManagerIgnoresMotifMinimize(*this))
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
   Gtk::Window::on_realize();
   if (!control_box_) {
     get_window()->set_functions(Gdk::FUNC_MOVE);
