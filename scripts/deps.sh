@@ -11,7 +11,7 @@ build=(cmake g++ pkg-config libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libsodium-dev
 test=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils openbox dbus dbus-x11
       at-spi2-core python3 python3-pyatspi python3-gi gir1.2-atspi-2.0 openssl
       poppler-utils locales
-      xterm python3-tk x11-xkb-utils binutils
+      xterm python3-tk x11-xkb-utils binutils fonts-sil-charis
       desktop-file-utils appstream man-db xdg-utils libglib2.0-bin gir1.2-gdkpixbuf-2.0
       dpkg-dev file lintian mmdebstrap uidmap)
 bench=(surf time libbenchmark-dev xrestop)

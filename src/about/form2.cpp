@@ -111,18 +111,26 @@ void Form2::ConnectHandlers() {
   // The window sees every key before the control that has the focus.
   signal_key_press_event().connect(sigc::mem_fun(*this, &Form2::Form_KeyDown), false);
   add_events(Gdk::POINTER_MOTION_MASK);
-  signal_motion_notify_event().connect(sigc::mem_fun(*this, &Form2::Form_MouseMove));
+  ConnectMouseMove(*this, &Form2::Form_MouseMove);
   label3_box_.add_events(Gdk::POINTER_MOTION_MASK);
-  label3_box_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &Form2::Label3_MouseMove));
+  ConnectMouseMove(label3_box_, &Form2::Label3_MouseMove);
   label8_box_.add_events(Gdk::POINTER_MOTION_MASK);
-  label8_box_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &Form2::Label8_MouseMove));
-  label4_box_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &Form2::Label4_MouseMove));
-  label5_box_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &Form2::Label5_MouseMove));
+  ConnectMouseMove(label8_box_, &Form2::Label8_MouseMove);
+  ConnectMouseMove(label4_box_, &Form2::Label4_MouseMove);
+  ConnectMouseMove(label5_box_, &Form2::Label5_MouseMove);
   label4_box_.signal_click.connect(sigc::mem_fun(*this, &Form2::Label4_Click));
   label5_box_.signal_click.connect(sigc::mem_fun(*this, &Form2::Label5_Click));
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form2::Command1_Click));
   Command3.signal_clicked().connect(sigc::mem_fun(*this, &Form2::Command3_Click));
   Command4.signal_clicked().connect(sigc::mem_fun(*this, &Form2::Command4_Click));
+}
+
+// A move of the pointer over a control, its crossing into it included: a
+// quick move that ends over the control may reach it as a crossing alone,
+// and the control's colour would wait for the next move.
+void Form2::ConnectMouseMove(Gtk::Widget& control, bool (Form2::*handler)()) {
+  control.signal_motion_notify_event().connect(sigc::hide(sigc::mem_fun(*this, handler)));
+  control.signal_enter_notify_event().connect(sigc::hide(sigc::mem_fun(*this, handler)));
 }
 
 // The S key, whatever Shift, Ctrl and Alt say; the key still goes on to
@@ -132,27 +140,27 @@ bool Form2::Form_KeyDown(GdkEventKey* event) {
   return false;
 }
 
-bool Form2::Form_MouseMove(GdkEventMotion*) {
+bool Form2::Form_MouseMove() {
   RestoreLinks();
   return true;
 }
 
-bool Form2::Label3_MouseMove(GdkEventMotion*) {
+bool Form2::Label3_MouseMove() {
   RestoreLinks();
   return true;
 }
 
-bool Form2::Label8_MouseMove(GdkEventMotion*) {
+bool Form2::Label8_MouseMove() {
   RestoreLinks();
   return true;
 }
 
-bool Form2::Label4_MouseMove(GdkEventMotion*) {
+bool Form2::Label4_MouseMove() {
   Label4.SetForeColor(kBlue);
   return true;
 }
 
-bool Form2::Label5_MouseMove(GdkEventMotion*) {
+bool Form2::Label5_MouseMove() {
   Label5.SetForeColor(kBlue);
   return true;
 }

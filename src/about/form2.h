@@ -40,13 +40,14 @@ class Form2 : public Form {
   void PlaceLabel(Gtk::EventBox& box, ColoredLabel& label, int left, int top, int width, int height,
                   bool bold, bool wraps);
   void ConnectHandlers();
+  void ConnectMouseMove(Gtk::Widget& control, bool (Form2::*handler)());
 
   bool Form_KeyDown(GdkEventKey* event);
-  bool Form_MouseMove(GdkEventMotion* event);
-  bool Label3_MouseMove(GdkEventMotion* event);
-  bool Label8_MouseMove(GdkEventMotion* event);
-  bool Label4_MouseMove(GdkEventMotion* event);
-  bool Label5_MouseMove(GdkEventMotion* event);
+  bool Form_MouseMove();
+  bool Label3_MouseMove();
+  bool Label8_MouseMove();
+  bool Label4_MouseMove();
+  bool Label5_MouseMove();
   void Label4_Click();
   void Label5_Click();
   void Command1_Click();

@@ -2,6 +2,7 @@
 
 #include "about/form2.h"
 #include "about/form3.h"
+#include "browser/app_icon.h"
 #include "browser/form1.h"
 #include "dialogs/form11.h"
 #include "dialogs/form4.h"
@@ -17,6 +18,9 @@
 namespace veloxa {
 
 void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
+  // Every window's title bar and taskbar entry, message boxes included,
+  // carries the program's icon unless the window has one of its own.
+  Gtk::Window::set_default_icon(AppIcon());
   const ProgramServices s = services;
   windows.Define<Form1>([s, &windows] {
     return std::make_unique<Form1>(Form1Services{s.web, s.clock, s.boxes, s.keys, windows, s.settings, s.start_address});

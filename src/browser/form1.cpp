@@ -1,6 +1,5 @@
 #include "browser/form1.h"
 
-#include "browser/app_icon.h"
 #include "browser/state_files.h"
 #include "core/drive_c.h"
 
@@ -35,7 +34,6 @@ Form1::Form1(Form1Services services)
       home_page_file_(MapDriveC(kHomePageFile)),
       home_page_watch_(home_page_file_, sigc::mem_fun(*this, &Form1::HomePage_Change)) {
   WebBrowser1_TitleChange(WebBrowser1.LocationName());
-  set_icon(AppIcon());
   // The design place and size apply when the user restores the window.
   SetClientArea(client_, {TwipsToPixels(1395), TwipsToPixels(1170), TwipsToPixels(9480), TwipsToPixels(6510)},
                 &menu_bar);

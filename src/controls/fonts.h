@@ -3,7 +3,8 @@
 namespace veloxa {
 
 // Maps the Windows font names the program uses onto fonts Debian ships
-// ("Comic Sans MS" would otherwise become a calligraphic italic). Call
+// ("Comic Sans MS" would otherwise become a calligraphic italic), for the
+// whole run: fontconfig's rebuilds of its configuration keep them. Call
 // before the first widget is created.
 void LoadFontAliases();
 

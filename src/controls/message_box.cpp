@@ -1,6 +1,9 @@
 #include "controls/message_box.h"
 
+#include "controls/keyboard_request.h"
+
 #include <glib.h>
+#include <gdkmm/window.h>
 #include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
@@ -65,6 +68,31 @@ std::string Shown(const std::string& raw) {
   return ShortenMiddle(shown, kLongestText, kTextEndsShown);
 }
 
+// A box has its OK button and a close box, nothing more. Openbox offers to
+// minimize a dialog whatever its Motif hints say; the window type it,
+// xfwm4 and metacity all draw with a close box alone is this one. The
+// hints go on the window once it exists, where GTK does not set them again.
+//
+// Metacity gives no keyboard to a window of this type when it opens, and
+// none to one that asks for it with the time of the key that opened it,
+// which the window that had the keyboard saw last: once shown, the box asks
+// with the X server's time.
+void CloseBoxAlone(Gtk::Window& box) {
+  box.set_type_hint(Gdk::WINDOW_TYPE_HINT_MENU);
+  box.signal_realize().connect(
+      [&box] {
+        box.get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
+        box.get_window()->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
+      },
+      true);
+  box.signal_map_event().connect(
+      [&box](GdkEventAny*) {
+        AskForKeyboardNow(box);
+        return false;
+      },
+      true);
+}
+
 Gtk::MessageType TypeFor(MsgIcon icon) {
   switch (icon) {
     case MsgIcon::Information: return Gtk::MESSAGE_INFO;
@@ -87,6 +115,7 @@ void GtkMessageBoxes::MsgBox(const std::string& text, MsgIcon icon, const std::s
   }
   if (parent) box.set_transient_for(*parent);
   box.set_title(title);
+  CloseBoxAlone(box);
   box.run();
   // A window manager gives the keyboard back to a window of its choice,
   // not always the one the box belonged to.

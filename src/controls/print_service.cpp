@@ -13,6 +13,13 @@ namespace {
 
 constexpr const char* kPrintFont = "Monospace 10";
 
+// One sentence, with the print system's own reason in it.
+std::string PrintFailure(std::string reason) {
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+  if (reason.empty()) return "The text could not be printed.";
+  return "The text could not be printed: " + reason + ".";
+}
+
 // Splits the text into its lines, laid out one at a time, so that a long
 // text never needs one layout of its whole length; remembers where each
 // page starts.
@@ -140,7 +147,7 @@ Status GtkPrintService::PrintText(const std::string& job_name, const std::string
     if (result == Gtk::PRINT_OPERATION_RESULT_APPLY) last_settings_ = job.operation->get_print_settings();
   } catch (const Glib::Error& error) {
     if (parent) parent->present();
-    return Status::Error("cannot print: " + std::string(error.what()));
+    return Status::Error(PrintFailure(error.what()));
   }
   // The keyboard goes back to the window that printed, whichever window
   // the window manager would choose.

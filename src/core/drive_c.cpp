@@ -1,5 +1,7 @@
 #include "core/drive_c.h"
 
+#include "core/error_text.h"
+
 #include <glibmm/miscutils.h>
 #include <sys/stat.h>
 
@@ -45,7 +47,7 @@ std::filesystem::path MapDriveC(std::string_view path) {
 
 Status CreatePrivateFolders(const std::filesystem::path& folder) {
   auto failed = [](const std::filesystem::path& path, int error) {
-    return Status::Error("cannot create the folder " + path.string() + ": " + std::strerror(error));
+    return Status::Error("Cannot create the folder " + Quoted(path) + ": " + ErrorReason(error) + ".");
   };
   std::filesystem::path at = folder.has_filename() ? folder : folder.parent_path();
   std::vector<std::filesystem::path> missing;

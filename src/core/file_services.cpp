@@ -1,6 +1,7 @@
 #include "core/file_services.h"
 
 #include "core/drive_c.h"
+#include "core/error_text.h"
 #include "core/unique_fd.h"
 #include "core/write_beside.h"
 
@@ -27,36 +28,18 @@ namespace {
 constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
 constexpr std::size_t kReadBuffer = std::size_t{1} << 20;
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
-std::string Reason(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM: return "permission denied";
-    case ENOSPC: return "the disk is full";
-    case EDQUOT: return "the disk quota is used up";
-    case EFBIG: return "the file is too large";
-    case EROFS: return "the disk is read-only";
-    case EBUSY:
-    case ETXTBSY: return "the file is in use";
-    case ENAMETOOLONG: return "the name is too long";
-    case ELOOP: return "too many symbolic links";
-    default: return std::strerror(error);
-  }
-}
-
 Status FolderError(const fs::path& folder, int error) {
   if (error == ENOENT) return Status::Error("The folder " + Quoted(folder) + " does not exist.");
   if (error == ENOTDIR) return Status::Error(Quoted(folder) + " is not a folder.");
-  return Status::Error("Cannot open the folder " + Quoted(folder) + ": " + Reason(error) + ".");
+  return Status::Error("Cannot open the folder " + Quoted(folder) + ": " + ErrorReason(error) + ".");
 }
 
 Status DeleteError(const fs::path& file, int error) {
-  return Status::Error("Cannot delete " + Quoted(file) + ": " + Reason(error) + ".");
+  return Status::Error("Cannot delete " + Quoted(file) + ": " + ErrorReason(error) + ".");
 }
 
 Status WriteError(const fs::path& target, int error) {
-  return Status::Error("Cannot copy to " + Quoted(target) + ": " + Reason(error) + ".");
+  return Status::Error("Cannot copy to " + Quoted(target) + ": " + ErrorReason(error) + ".");
 }
 
 // One character of UTF-8 text, so that "?" stands for "é" as for "e"; a
@@ -346,10 +329,10 @@ Status OpenSource(const fs::path& source, UniqueFd& in, struct stat& info) {
   in = UniqueFd(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!in.ok() || ::fstat(in.get(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Status::Error("There is no file " + Quoted(source) + ".");
-    return Status::Error("Cannot read " + Quoted(source) + ": " + Reason(errno) + ".");
+    return Status::Error("Cannot read " + Quoted(source) + ": " + ErrorReason(errno) + ".");
   }
   if (S_ISDIR(info.st_mode)) return Status::Error(Quoted(source) + " is a folder, not a file.");
-  if (!S_ISREG(info.st_mode)) return Status::Error(Quoted(source) + " is not a regular file.");
+  if (!S_ISREG(info.st_mode)) return Status::Error(Quoted(source) + " is not an ordinary file.");
   return Status::Ok();
 }
 
@@ -363,12 +346,12 @@ Status CopyError(const WriteBesideResult& result, const fs::path& source, const 
       return Status::Error(Quoted(target) + " is a folder: give the path of the file to write, name and all.");
     case Failure::kSameFile:
       return Status::Error(Quoted(source) + " and " + Quoted(target) + " are the same file; nothing was copied.");
-    case Failure::kNotRegular: return Status::Error(Quoted(target) + " is not a regular file; it is not replaced.");
+    case Failure::kNotRegular: return Status::Error(Quoted(target) + " is not an ordinary file; it is not replaced.");
     case Failure::kNotWritable:
-      return Status::Error("Cannot replace " + Quoted(target) + ": " + Reason(result.error) + ".");
+      return Status::Error("Cannot replace " + Quoted(target) + ": " + ErrorReason(result.error) + ".");
     case Failure::kTemporary:
       return Status::Error("Cannot write in the folder " + Quoted(result.file.parent_path()) + ": " +
-                           Reason(result.error) + ".");
+                           ErrorReason(result.error) + ".");
     case Failure::kTarget:
     case Failure::kWrite: break;
   }
@@ -388,7 +371,7 @@ Status Copy(const fs::path& source, const fs::path& target, struct stat& copied)
   int read_error = 0;
   const WriteBesideResult written =
       WriteBeside(target, options, [&](int out) { return CopyBytes(in.get(), out, read_error); });
-  if (read_error != 0) return Status::Error("Cannot read " + Quoted(source) + ": " + Reason(read_error) + ".");
+  if (read_error != 0) return Status::Error("Cannot read " + Quoted(source) + ": " + ErrorReason(read_error) + ".");
   return CopyError(written, source, target);
 }
 
@@ -461,7 +444,7 @@ Status MoveFileTo(std::string_view source, std::string_view target) {
   struct stat now {};
   if (::stat(from.c_str(), &now) != 0 || now.st_dev != copied.st_dev || now.st_ino != copied.st_ino)
     return Status::Error(copied_to + " is another file now, so it was not deleted.");
-  if (::unlink(from.c_str()) != 0) return Status::Error(copied_to + " could not be deleted: " + Reason(errno) + ".");
+  if (::unlink(from.c_str()) != 0) return Status::Error(copied_to + " could not be deleted: " + ErrorReason(errno) + ".");
   return Status::Ok();
 }
 

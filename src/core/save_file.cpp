@@ -1,8 +1,9 @@
 #include "core/save_file.h"
 
+#include "core/error_text.h"
 #include "core/write_beside.h"
 
-#include <cstring>
+#include <cerrno>
 #include <string>
 
 namespace veloxa {
@@ -10,7 +11,12 @@ namespace veloxa {
 namespace {
 
 Status Refused(const std::filesystem::path& file, const std::string& why) {
-  return Status::Error("cannot save " + file.string() + ": " + why);
+  return Status::Error("Cannot save " + Quoted(file) + ": " + why + ".");
+}
+
+// A file that does not exist yet is no reason: its folder is.
+std::string SaveReason(int error) {
+  return error == ENOENT ? "its folder does not exist" : ErrorReason(error);
 }
 
 // A document is saved as an editor saves it: through a link to the file it
@@ -33,9 +39,9 @@ Status SaveFile(const std::filesystem::path& file, std::initializer_list<std::st
   const WriteBesideResult saved = WriteBeside(file, kDocument, parts);
   switch (saved.failure) {
     case Failure::kNone: return Status::Ok();
-    case Failure::kIsFolder:
-    case Failure::kNotRegular: return Refused(file, "not a regular file");
-    default: return Refused(file, std::strerror(saved.error));
+    case Failure::kIsFolder: return Refused(file, "it is a folder");
+    case Failure::kNotRegular: return Refused(file, "it is not an ordinary file");
+    default: return Refused(file, SaveReason(saved.error));
   }
 }
 

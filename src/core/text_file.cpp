@@ -1,6 +1,7 @@
 #include "core/text_file.h"
 
 #include "core/drive_c.h"
+#include "core/error_text.h"
 #include "core/locale_text.h"
 #include "core/unique_fd.h"
 
@@ -15,14 +16,18 @@
 namespace veloxa {
 namespace {
 
-std::string ErrnoText(int error) { return std::strerror(error); }
-
 FileRead Refused(const std::filesystem::path& file, const std::string& why) {
-  return FileRead{FileRead::Outcome::Refused, {}, "cannot read " + file.string() + ": " + why};
+  return FileRead{FileRead::Outcome::Refused, {}, "Cannot read " + Quoted(file) + ": " + why + "."};
 }
 
 Status WriteError(const std::filesystem::path& file, const std::string& why) {
-  return Status::Error("cannot write " + file.string() + ": " + why);
+  return Status::Error("Cannot write " + Quoted(file) + ": " + why + ".");
+}
+
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+  if (bytes >= kMegabyte && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
+  return std::to_string(bytes) + " bytes";
 }
 
 }  // namespace
@@ -31,13 +36,13 @@ FileRead ReadFileBytes(const std::filesystem::path& file, std::size_t limit) {
   UniqueFd in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (in.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return FileRead{};
-    return Refused(file, ErrnoText(errno));
+    return Refused(file, ErrorReason(errno));
   }
   struct stat info {};
-  if (::fstat(in.get(), &info) != 0) return Refused(file, ErrnoText(errno));
-  if (!S_ISREG(info.st_mode)) return Refused(file, "not a regular file");
-  if (static_cast<std::uintmax_t>(info.st_size) > limit)
-    return Refused(file, "larger than " + std::to_string(limit) + " bytes");
+  if (::fstat(in.get(), &info) != 0) return Refused(file, ErrorReason(errno));
+  if (S_ISDIR(info.st_mode)) return Refused(file, "it is a folder");
+  if (!S_ISREG(info.st_mode)) return Refused(file, "it is not an ordinary file");
+  if (static_cast<std::uintmax_t>(info.st_size) > limit) return Refused(file, "it is larger than " + SizeText(limit));
 
   FileRead result{FileRead::Outcome::Read, {}, {}};
   result.bytes.resize(static_cast<std::size_t>(info.st_size));
@@ -45,7 +50,7 @@ FileRead ReadFileBytes(const std::filesystem::path& file, std::size_t limit) {
   while (got < result.bytes.size()) {
     const ssize_t n = ::read(in.get(), result.bytes.data() + got, result.bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Refused(file, ErrnoText(errno));
+    if (n < 0) return Refused(file, ErrorReason(errno));
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -77,12 +82,12 @@ Status WriteFileAtomically(const std::filesystem::path& file, std::string_view c
   const std::filesystem::path target =
       file.has_parent_path() ? file : std::filesystem::path(".") / file;
   if (Status folders = CreatePrivateFolders(target.parent_path()); !folders)
-    return WriteError(file, folders.error());
+    return Status::Error("Cannot write " + Quoted(file) + ". " + folders.error());
   const WriteBesideResult written = WriteBeside(target, options, {content});
   if (written.ok()) return Status::Ok();
   if (written.failure == WriteBesideResult::Failure::kTemporary)
-    return WriteError(file, "cannot create a temporary file: " + ErrnoText(written.error));
-  return WriteError(file, ErrnoText(written.error));
+    return WriteError(file, "no temporary file can be made beside it (" + ErrorReason(written.error) + ")");
+  return WriteError(file, ErrorReason(written.error));
 }
 
 Status WriteLineAtomically(const std::filesystem::path& file, std::string_view line) {

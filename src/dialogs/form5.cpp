@@ -2,7 +2,10 @@
 
 #include "browser/form1.h"
 
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
+
+#include <string>
 
 namespace veloxa {
 
@@ -20,9 +23,22 @@ void Form5::BuildLayout() {
   controls_.Put(Command1, 2640, 0, 1215, 375);
   Text1.get_accessible()->set_name("LocationURL");
   controls_.Put(Text1, 0, 0, 6375, 285);
+  KeepTextInTheClientArea();
   SetDefaultButton(Command1);
   SetTabOrder(controls_, {&Text1, &Command1});
   controls_.show_all();
+}
+
+// Text1 overhangs the client area by 30 twips, where only its lower border
+// may go. The box places its text in the middle of its own height, so a face
+// with a tall line would put the tails of g, j, p, q and y below the
+// client area's edge: the overhang is padding, and the text lies in the
+// middle of what shows, with the tails inside it.
+void Form5::KeepTextInTheClientArea() {
+  const int overhang = TwipsToPixels(285) - TwipsToPixels(255);
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data("entry { padding-bottom: " + std::to_string(overhang) + "px; }");
+  Text1.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 void Form5::Form_Load() {

@@ -33,6 +33,7 @@ class Form5 : public Form {
 
  private:
   void BuildLayout();
+  void KeepTextInTheClientArea();
   void Command1_Click();
 
   Form5Services services_;

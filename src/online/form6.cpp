@@ -18,8 +18,6 @@ Form6::Form6(Form6Services services)
       services_(services) {
   set_title("Options for Aol 4.0");
   SetBorder(Border::FixedToolWindow);
-  // Taskbars leave toolbar windows out; the remote keeps its entry.
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
   SetClientArea(controls_, {TwipsToPixels(5145), TwipsToPixels(1170), TwipsToPixels(3495), TwipsToPixels(1335)},
                 &menu_bar);
   BuildLayout();

@@ -31,8 +31,6 @@ void PlaceLabel(TwipFixed& area, Gtk::Label& label, int left, int top, int width
 Form7::Form7(Form7Services services) : services_(services) {
   set_title("Write Mail");
   SetBorder(Border::FixedToolWindow);
-  // Taskbars leave toolbar windows out; Write Mail keeps its entry.
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
   SetClientArea(controls_, {TwipsToPixels(2700), TwipsToPixels(1890), TwipsToPixels(4950), TwipsToPixels(3885)});
   BuildLayout();
 

@@ -14,7 +14,9 @@
 #include <gdkmm/rectangle.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/gesturemultipress.h>
+#include <gtkmm/label.h>
 #include <gtkmm/menubar.h>
 #include <gtkmm/window.h>
 
@@ -47,6 +49,10 @@ class Form : public Gtk::Window {
   // with (or is restored to, for a window that opens maximized).
   void SetClientArea(Gtk::Widget& client, const Gdk::Rectangle& place, Gtk::MenuBar* menu_bar = nullptr);
   void SetBorder(Border border);
+  // A window without a control box has no close, minimize or maximize
+  // button: it draws its own title bar, which moves the window when
+  // dragged, and the window manager draws no frame around it.
+  void SetControlBox(bool shown);
   // The order in which Tab visits the controls in `container`. Each entry
   // is one of the container's direct children or a control inside one,
   // which stands for that child.
@@ -62,10 +68,19 @@ class Form : public Gtk::Window {
   void FocusFirstControl();
   void RestoreDefault();
   void OnPressInside(int presses, double x, double y);
+  bool OnCaptionPress(GdkEventButton* event);
+  bool DrawOwnFrame(const Cairo::RefPtr<Cairo::Context>& cr);
+  void OnTitleChange();
 
   Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Widget* client_ = nullptr;
   Gtk::MenuBar* menu_bar_ = nullptr;
+  // The width of the line a window without a control box draws around
+  // itself, in pixels.
+  static constexpr int kOwnFrame = 1;
+  Gtk::EventBox caption_bar_;
+  Gtk::Label caption_;
+  bool control_box_ = true;
   Gdk::Rectangle place_;
   bool has_place_ = false;
   Border border_ = Border::Sizable;

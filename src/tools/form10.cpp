@@ -51,8 +51,9 @@ Form10::Form10(Form10Services services)
   set_title("Windows Optimizer");
   set_icon(ToolPicture(kComputerPicture, 32));
   SetBorder(Border::FixedToolWindow);
-  set_skip_taskbar_hint(true);
+  SetControlBox(false);
   set_deletable(false);
+  set_skip_taskbar_hint(true);
   SetClientArea(controls_, {TwipsToPixels(2910), TwipsToPixels(3090), TwipsToPixels(4575), TwipsToPixels(1590)});
   BuildLayout();
 
@@ -97,13 +98,6 @@ void Form10::BuildLayout() {
   SetDefaultButton(Command1);
   SetTabOrder(controls_, {&Label1, &ProgressBar1, &Command1, &Label3, &Label2, &Image1});
   controls_.show_all();
-}
-
-void Form10::on_realize() {
-  Form::on_realize();
-  // No control box: neither close nor minimize nor maximize.
-  get_window()->set_functions(Gdk::FUNC_MOVE);
-  get_window()->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE);
 }
 
 // There is no close box, and the window manager's close is refused too: the

@@ -40,9 +40,6 @@ class Form10 : public Form {
   Timer Timer2;
   Timer Timer3;
 
- protected:
-  void on_realize() override;
-
  private:
   void BuildLayout();
   bool Form_QueryUnload(GdkEventAny* event);

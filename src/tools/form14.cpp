@@ -1,5 +1,6 @@
 #include "tools/form14.h"
 
+#include "core/error_text.h"
 #include "core/file_text.h"
 #include "core/locale_number.h"
 #include "core/save_file.h"
@@ -121,7 +122,7 @@ void form14::mnuFileOpen_Click() {
   if (!chosen) return;
   FileRead read = ReadFileBytes(*chosen);
   if (read.outcome == FileRead::Outcome::Missing)
-    return Complain("cannot read " + chosen->string() + ": No such file or directory");
+    return Complain("Cannot read " + Quoted(*chosen) + ": it does not exist.");
   if (read.outcome == FileRead::Outcome::Refused) return Complain(read.error);
   FileText opened = DecodeFileText(std::move(read.bytes));
   Text1.SetText(std::move(opened.text));

@@ -71,7 +71,7 @@ class StartupTest(unittest.TestCase):
             close_window(window)
             self.assertEqual(veloxa.wait(timeout=30), 0)
             errors.seek(0)
-            self.assertIn(b"cannot read " + bytes(last) + b": larger than", errors.read())
+            self.assertIn(b"Cannot read \"" + bytes(last) + b"\": it is larger than", errors.read())
 
     def test_extra_arguments_are_refused(self):
         for option in ("--help", "--version", "--set-sign-in-password"):

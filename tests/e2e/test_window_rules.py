@@ -6,13 +6,14 @@ service remote and Write Mail open at their places with the keyboard, above
 the others and listed in the taskbar; the notepad opens with its client area
 below its menu bar at its place, with a close box alone and the keyboard in
 its face box, and has it back when its Open dialog closes; the optimizer screen opens at its place with the keyboard on
-Begin Optimization and stays when asked to close."""
+Begin Optimization, under a title bar with no button at all, and stays when
+asked to close; a message box offers a close box alone."""
 import subprocess
 import sys
 import tempfile
 import unittest
 
-from veloxa_e2e import (accessible_app, window_pid, active_window, choose_menu, click_accessible, close_window, extents,
+from veloxa_e2e import (accessible_app, window_pid, window_title, active_window, choose_menu, click_accessible, close_window, extents,
                         find_accessible, find_window, geometry, has_state, pause, restore_window, screen_center,
                         start_veloxa, start_window_manager, wait_for, window_atoms)
 
@@ -105,16 +106,34 @@ class WindowRulesTest(unittest.TestCase):
         self.assert_fixed_above_and_in_the_taskbar(mail)
 
     def assert_fixed_above_and_in_the_taskbar(self, window):
-        # A normal window, so that taskbars list it; fixed in size, with a
-        # close box. Openbox still offers to minimize a normal window.
-        self.assertEqual(window_atoms(window, "_NET_WM_WINDOW_TYPE"), ["_NET_WM_WINDOW_TYPE_NORMAL"])
+        # Fixed in size, with a close box alone, listed in the taskbar.
         wait_for(lambda: "_NET_WM_STATE_ABOVE" in window_atoms(window, "_NET_WM_STATE"), timeout=5,
                  what="the window kept above")
         self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", window_atoms(window, "_NET_WM_STATE"))
+        self.assert_close_box_alone(window)
+        # Minimized, it would leave the program with no window on the screen
+        # (the main window is hidden): the window manager refuses.
+        subprocess.run(["xdotool", "windowminimize", str(window)], check=True)
+        pause(1)
+        self.assertNotIn("_NET_WM_STATE_HIDDEN", window_atoms(window, "_NET_WM_STATE"))
+        self.assertIn(window, find_window(window_title(window)))
+
+    def assert_close_box_alone(self, window):
         actions = window_atoms(window, "_NET_WM_ALLOWED_ACTIONS")
         self.assertIn("_NET_WM_ACTION_CLOSE", actions)
-        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", actions)
-        self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
+        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                       "_NET_WM_ACTION_RESIZE"):
+            self.assertNotIn(action, actions)
+
+    def test_a_message_box_offers_a_close_box_alone(self):
+        choose_menu(self.app, "Help", "About...")
+        about = wait_for(lambda: find_accessible(self.app, "frame", "About Veloxa"), what="the About box")
+        click_accessible(wait_for(lambda: find_accessible(about, "push button", "System Info"), what="System Info"))
+        box = wait_for(lambda: find_window("Veloxa 5.0"), what="the message box")[0]
+        self.assert_close_box_alone(box)
+        subprocess.run(["xdotool", "windowminimize", str(box)], check=True)
+        pause(1)
+        self.assertNotIn("_NET_WM_STATE_HIDDEN", window_atoms(box, "_NET_WM_STATE"))
 
     def test_the_remote_stays_above_the_notepad_even_when_the_notepad_is_active(self):
         choose_menu(self.app, "File", "Notepad")
@@ -160,9 +179,16 @@ class WindowRulesTest(unittest.TestCase):
     def test_optimizer_opens_at_its_place_with_the_keyboard_and_refuses_to_close(self):
         self.go_from_address_box("winop")
         optimizer = wait_for(lambda: find_window("Windows Optimizer"), what="the optimizer")[0]
-        self.assertEqual(geometry(optimizer), (pixels(2910), pixels(3090), pixels(4575), pixels(1590)))
+        # The client area at its place, inside the line the window draws
+        # around itself and below its own title bar.
+        x, y, width, height = geometry(optimizer)
+        frame = (width - pixels(4575)) // 2
+        self.assertEqual((x + frame, y + height - frame - pixels(1590)), (pixels(2910), pixels(3090)))
+        self.assertGreater(height - 2 * frame, pixels(1590))
+        # No control box: the window manager offers no button, close included.
         actions = window_atoms(optimizer, "_NET_WM_ALLOWED_ACTIONS")
-        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"):
+        for action in ("_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                       "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"):
             self.assertNotIn(action, actions)
         self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", window_atoms(optimizer, "_NET_WM_STATE"))
         begin = find_accessible(self.app, "push button", "Begin Optimization")

@@ -19,7 +19,7 @@ class FakePrintService : public PrintService {
 
   Status PrintText(const std::string& job, const std::string& text, Gtk::Window*) override {
     ++dialogs;
-    if (answer == Answer::Fail) return Status::Error("cannot print: the printer is out of paper");
+    if (answer == Answer::Fail) return Status::Error("The text could not be printed: the printer is out of paper.");
     if (answer == Answer::Print) printed.push_back({job, text});
     return Status::Ok();
   }

@@ -493,12 +493,12 @@ TEST_F(NotepadTest, AFileThatCannotBeReadOrWrittenIsNamedInABoxAndNothingElseCha
     const char* reason;
   };
   const Failure cases[] = {
-      {"open a missing file", false, files / "missing.txt", "No such file or directory"},
-      {"open a folder", false, files / "folder", "not a regular file"},
-      {"open a FIFO", false, files / "fifo", "not a regular file"},
-      {"save into a missing folder", true, files / "missing" / "a.txt", "No such file or directory"},
-      {"save under a file", true, files / "plain" / "a.txt", "Not a directory"},
-      {"save over a folder", true, files / "folder", "not a regular file"},
+      {"open a missing file", false, files / "missing.txt", "it does not exist"},
+      {"open a folder", false, files / "folder", "it is a folder"},
+      {"open a FIFO", false, files / "fifo", "it is not an ordinary file"},
+      {"save into a missing folder", true, files / "missing" / "a.txt", "its folder does not exist"},
+      {"save under a file", true, files / "plain" / "a.txt", "a part of its path is not a folder"},
+      {"save over a folder", true, files / "folder", "it is a folder"},
   };
   form14& notepad = Open();
   OpenFile(notepad, files.Write("good.txt", "good"));
@@ -510,8 +510,9 @@ TEST_F(NotepadTest, AFileThatCannotBeReadOrWrittenIsNamedInABoxAndNothingElseCha
     else
       OpenFile(notepad, c.file);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find(c.file.string()), std::string::npos) << boxes.shown[0].text;
-    EXPECT_NE(boxes.shown[0].text.find(c.reason), std::string::npos) << boxes.shown[0].text;
+    // One sentence, as the file utilities say it: the file and the reason.
+    EXPECT_EQ(boxes.shown[0].text,
+              std::string(c.save ? "Cannot save" : "Cannot read") + " \"" + c.file.string() + "\": " + c.reason + ".");
     EXPECT_EQ(boxes.shown[0].title, "Veloxa 5.0");
     EXPECT_EQ(notepad.Text1.Text(), "good");
     EXPECT_EQ(notepad.get_title(), "Notepad - good.txt");
@@ -603,7 +604,7 @@ TEST_F(NotepadTest, PrintSendsTheWholeTextAsOneJob) {
   printer.answer = FakePrintService::Answer::Fail;
   notepad.Command1.clicked();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_NE(boxes.shown[0].text.find("cannot print"), std::string::npos);
+  EXPECT_NE(boxes.shown[0].text.find("could not be printed"), std::string::npos);
   EXPECT_EQ(notepad.Text1.Text(), "first\r\nsecond");
   EXPECT_EQ(printer.dialogs, 3);
 }

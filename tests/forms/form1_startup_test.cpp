@@ -148,13 +148,13 @@ TEST_F(Form1StartupTest, ARefusedStateFileIsReportedOnceAndChangesNothing) {
   };
   const Refused cases[] = {
       {"over the bound", [](const auto& file) { WriteBytes(file, std::string(kStateFileReadLimit + 1, 'x')); },
-       "larger than"},
+       "it is larger than"},
       {"a FIFO", [](const auto& file) {
          std::filesystem::create_directories(file.parent_path());
          ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
        },
-       "not a regular file"},
-      {"a folder", [](const auto& file) { std::filesystem::create_directories(file); }, "not a regular file"},
+       "it is not an ordinary file"},
+      {"a folder", [](const auto& file) { std::filesystem::create_directories(file); }, "it is a folder"},
   };
   for (const Refused& c : cases) {
     for (const std::filesystem::path& file : {HomePageFile(), LastAddressFile()}) {
@@ -168,7 +168,7 @@ TEST_F(Form1StartupTest, ARefusedStateFileIsReportedOnceAndChangesNothing) {
       const std::string errors = testing::internal::GetCapturedStderr();
       EXPECT_EQ(form.Label1.get_text(), "Label1");
       EXPECT_EQ(web.navigated, std::vector<std::string>{""});
-      const std::string expected = "cannot read " + file.string() + ": " + c.reason;
+      const std::string expected = "Cannot read \"" + file.string() + "\": " + c.reason;
       EXPECT_NE(errors.find(expected), std::string::npos) << errors;
       EXPECT_EQ(errors.find(expected), errors.rfind(expected)) << "reported more than once: " << errors;
       windows.Unload<Form1>();

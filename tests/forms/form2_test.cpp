@@ -7,6 +7,8 @@
 #include "support/screen_pixels.h"
 #include "support/user_input.h"
 
+#include <cstdint>
+
 namespace Gdk {
 // Colours in test messages.
 inline void PrintTo(const RGBA& color, std::ostream* out) { *out << color.to_string(); }
@@ -138,6 +140,62 @@ TEST_F(Form2Test, LinksTurnBlueUnderThePointerAndWhiteOnlyOverTheBackgroundLabel
     SettleInput();
     EXPECT_EQ(Shown(about.Label4), step.label4);
     EXPECT_EQ(Shown(about.Label5), step.label5);
+  }
+}
+
+// Whether the label's box shows a pixel of exactly this colour: its text's
+// strokes are drawn in the text colour.
+bool Drawn(Form2& about, Gtk::Label& label, std::uint32_t rgb) {
+  int x = 0, y = 0;
+  label.translate_coordinates(about, 0, 0, x, y);
+  auto pixels = Grab(about, x, y, label.get_allocated_width(), label.get_allocated_height());
+  for (int row = 0; row < pixels->get_height(); ++row)
+    for (int column = 0; column < pixels->get_width(); ++column) {
+      const guint8* p = pixels->get_pixels() + row * pixels->get_rowstride() + column * pixels->get_n_channels();
+      if (static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]) == rgb) return true;
+    }
+  return false;
+}
+
+// One move of the pointer, from wherever it was straight onto the point, as
+// a hand's quick move ends: the window hears of it as a crossing alone.
+void MoveOnceOnto(Gtk::Widget& widget, int x, int y) {
+  Gtk::Widget& window = *widget.get_toplevel();
+  int in_x = 0, in_y = 0;
+  widget.translate_coordinates(window, x, y, in_x, in_y);
+  int origin_x = 0, origin_y = 0;
+  window.get_window()->get_origin(origin_x, origin_y);
+  test_support::PointAtScreen(origin_x + in_x, origin_y + in_y);
+}
+
+TEST_F(Form2Test, ALinksColourIsDrawnAsSoonAsThePointerCrossesIntoOrOutOfIt) {
+  Form1& form = Start();
+  Form2& about = Open(form);
+  constexpr std::uint32_t kBluePixel = 0x0000ff, kWhitePixel = 0xffffff;
+  struct Step {
+    const char* over;
+    Gtk::Widget& widget;
+    int x, y;
+    bool label4_blue, label5_blue;
+  };
+  const Step steps[] = {
+      {"Label4", about.Label4, 20, 6, true, false},
+      {"the background", about, 200, 100, false, false},
+      {"Label5", about.Label5, 10, 6, false, true},
+      {"Label3", about.Label3, 10, 6, false, false},
+      {"Label4 from Label3", about.Label4, 20, 6, true, false},
+      {"the banner", about.Image2, 40, 10, true, false},
+      {"System Info", about.Command4, 10, 10, true, false},
+      {"Label8", about.Label8, 10, 6, false, false},
+  };
+  ASSERT_TRUE(Drawn(about, about.Label4, kWhitePixel));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.over);
+    MoveOnceOnto(step.widget, step.x, step.y);
+    EXPECT_EQ(Drawn(about, about.Label4, kBluePixel), step.label4_blue);
+    EXPECT_EQ(Drawn(about, about.Label4, kWhitePixel), !step.label4_blue);
+    EXPECT_EQ(Drawn(about, about.Label5, kBluePixel), step.label5_blue);
+    EXPECT_EQ(Drawn(about, about.Label5, kWhitePixel), !step.label5_blue);
   }
 }
 

@@ -416,10 +416,10 @@ TEST_F(FileServicesTest, CopyRefusesWhatItMustNotReplaceAndChangesNothing) {
       {folder / "source.txt", folder / "sub", "is a folder"},
       {folder / "source.txt", folder / "missing" / "x.txt", "The folder \"" + (folder / "missing").string() + "\" does not exist"},
       {folder / "source.txt", folder / "other.txt" / "x.txt", "is not a folder"},
-      {folder / "source.txt", folder / "fifo", "is not a regular file"},
+      {folder / "source.txt", folder / "fifo", "is not an ordinary file"},
       {folder / "missing.txt", folder / "other.txt", "There is no file"},
       {folder / "sub", folder / "other.txt", "is a folder, not a file"},
-      {folder / "fifo", folder / "other.txt", "is not a regular file"},
+      {folder / "fifo", folder / "other.txt", "is not an ordinary file"},
       {folder / "source.txt", fs::path(folder.string() + "/"), "names a folder"},
   };
   for (const Case& c : cases) {

@@ -92,11 +92,11 @@ TEST_F(SaveFileTest, WhatCannotBeSavedIsRefusedWithThePathAndLeftAlone) {
     fs::path file;
     const char* reason;
   };
-  for (const Refusal& c : {Refusal{"missing folder", dir / "missing" / "a.txt", "No such file or directory"},
-                           Refusal{"folder that is a file", dir / "plain" / "a.txt", "Not a directory"},
-                           Refusal{"a folder", dir / "folder", "not a regular file"},
-                           Refusal{"a FIFO", dir / "fifo", "not a regular file"},
-                           Refusal{"a loop of links", dir / "loop-a", "Too many levels of symbolic links"}}) {
+  for (const Refusal& c : {Refusal{"missing folder", dir / "missing" / "a.txt", "its folder does not exist"},
+                           Refusal{"folder that is a file", dir / "plain" / "a.txt", "a part of its path is not a folder"},
+                           Refusal{"a folder", dir / "folder", "it is a folder"},
+                           Refusal{"a FIFO", dir / "fifo", "it is not an ordinary file"},
+                           Refusal{"a loop of links", dir / "loop-a", "too many symbolic links"}}) {
     SCOPED_TRACE(c.name);
     const Status saved = SaveFile(c.file, "new\r\n");
     ASSERT_FALSE(saved);
@@ -120,7 +120,7 @@ TEST_F(SaveFileTest, AFileTheUserMayNotWriteIsRefusedAndKept) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
     const Status saved = SaveFile(file, "new\r\n");
     const bool named = saved.error().find(file.string()) != std::string::npos &&
-                       saved.error().find("Permission denied") != std::string::npos;
+                       saved.error().find("permission denied") != std::string::npos;
     ::_exit(saved ? 1 : named ? 0 : 2);
   }
   int status = 0;
