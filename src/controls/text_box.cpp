@@ -41,23 +41,27 @@ std::string CssString(const std::string& text) {
 // Whether the text has a word longer than many lines: laid out by words, a
 // line of it takes as long as the rest of the word, so it would take
 // minutes where by characters it takes a moment.
-bool HasLongWord(const std::string& text) {
+bool HasLongWord(const std::deque<std::string>& slices) {
   constexpr std::size_t kLongWord = 1000;
   std::size_t run = 0;
-  for (char c : text) {
-    run = c == ' ' || c == '\t' || c == '\r' || c == '\n' ? 0 : run + 1;
-    if (run >= kLongWord) return true;
+  for (const std::string& slice : slices) {
+    for (char c : slice) {
+      run = c == ' ' || c == '\t' || c == '\r' || c == '\n' ? 0 : run + 1;
+      if (run >= kLongWord) return true;
+    }
   }
   return false;
 }
 
-// Where a slice that starts at `from` ends: after a line end at or past
-// `kSliceBytes` (never between CR and LF), or at the end of the text.
-std::size_t SliceEnd(const std::string& text, std::size_t from) {
-  if (text.size() - from <= kSliceBytes) return text.size();
-  const std::size_t end = text.find_first_of("\r\n", from + kSliceBytes);
-  if (end == std::string::npos) return text.size();
-  return text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+// Where a piece of the slice that starts at `from` ends: `kSliceBytes` on
+// at a character's start, never between CR and LF, or at the slice's end
+// when less than two pieces are left.
+std::size_t PieceEnd(const std::string& slice, std::size_t from) {
+  if (slice.size() - from < 2 * kSliceBytes) return slice.size();
+  std::size_t end = from + kSliceBytes;
+  while ((static_cast<unsigned char>(slice[end]) & 0xC0) == 0x80) --end;
+  if (slice[end - 1] == '\r' && slice[end] == '\n') --end;
+  return end;
 }
 // The length of the line break at `at`, 0 where there is none: CR LF, a
 // lone CR or LF, or the line and paragraph separators U+2028 and U+2029,
@@ -137,34 +141,46 @@ std::string TextBox::Text() {
 }
 
 void TextBox::SetText(std::string text) {
+  std::deque<std::string> slices;
+  slices.push_back(std::move(text));
+  SetText(std::move(slices));
+}
+
+void TextBox::SetText(std::deque<std::string> slices) {
   if (inserting_.connected()) view_.set_editable(editable_);
   inserting_.disconnect();
-  pending_.clear();
-  view_.set_wrap_mode(HasLongWord(text) ? Gtk::WRAP_CHAR : Gtk::WRAP_WORD_CHAR);
-  const std::size_t first = SliceEnd(text, 0);
-  taking_file_text_ = true;
-  // Straight from the bytes: the text is not copied on the way.
-  gtk_text_buffer_set_text(view_.get_buffer()->gobj(), text.data(), static_cast<int>(first));
-  taking_file_text_ = false;
-  if (first == text.size()) return;
-  pending_ = std::move(text);
-  pending_from_ = first;
+  std::erase_if(slices, [](const std::string& slice) { return slice.empty(); });
+  pending_ = std::move(slices);
+  pending_from_ = 0;
+  view_.set_wrap_mode(HasLongWord(pending_) ? Gtk::WRAP_CHAR : Gtk::WRAP_WORD_CHAR);
+  gtk_text_buffer_set_text(view_.get_buffer()->gobj(), "", 0);
+  if (pending_.empty() || !InsertPiece()) return;
   editable_ = view_.get_editable();
   view_.set_editable(false);
   inserting_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &TextBox::InsertSlice), kSlicePriority);
 }
 
-bool TextBox::InsertSlice() {
+// Puts the next piece of the pending text at the end of the box, straight
+// from its slice; says whether any is left.
+bool TextBox::InsertPiece() {
   GtkTextBuffer* buffer = view_.get_buffer()->gobj();
-  const std::size_t end = SliceEnd(pending_, pending_from_);
+  const std::string& slice = pending_.front();
+  const std::size_t end = PieceEnd(slice, pending_from_);
   GtkTextIter at;
   gtk_text_buffer_get_end_iter(buffer, &at);
   taking_file_text_ = true;
-  gtk_text_buffer_insert(buffer, &at, pending_.data() + pending_from_, static_cast<int>(end - pending_from_));
+  gtk_text_buffer_insert(buffer, &at, slice.data() + pending_from_, static_cast<int>(end - pending_from_));
   taking_file_text_ = false;
   pending_from_ = end;
-  if (pending_from_ < pending_.size()) return true;
-  std::string().swap(pending_);
+  if (pending_from_ == slice.size()) {
+    pending_.pop_front();
+    pending_from_ = 0;
+  }
+  return !pending_.empty();
+}
+
+bool TextBox::InsertSlice() {
+  if (InsertPiece()) return true;
   view_.set_editable(editable_);
   return false;
 }

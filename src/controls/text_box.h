@@ -9,6 +9,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ class TextBox : public Gtk::ScrolledWindow {
   // until then the box takes no edit. The text goes in as it is: a lone LF
   // in it stays one.
   void SetText(std::string text);
+  // The same for a text in slices (each valid UTF-8, none ending between a
+  // CR and its LF), each let go once it is in the box.
+  void SetText(std::deque<std::string> slices);
 
   // An empty face leaves the choice to the font system, as does a face that
   // is not installed. Setting the font that is set already costs nothing,
@@ -41,6 +45,7 @@ class TextBox : public Gtk::ScrolledWindow {
   bool TakeClick(GdkEventButton* event);
   void CaretMoved(const Gtk::TextBuffer::iterator& at, const Glib::RefPtr<Gtk::TextBuffer::Mark>& mark);
   bool ShowCaret(const Glib::RefPtr<Gdk::FrameClock>& clock);
+  bool InsertPiece();
   bool InsertSlice();
   void InsertRest();
   static void InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer self);
@@ -49,8 +54,9 @@ class TextBox : public Gtk::ScrolledWindow {
   Glib::RefPtr<Gtk::CssProvider> font_css_ = Gtk::CssProvider::create();
   std::string face_;
   double points_ = 0;
-  // The part of the text set last that is not in the box yet.
-  std::string pending_;
+  // The part of the text set last that is not in the box yet: the slices
+  // from where the first one's part in the box ends.
+  std::deque<std::string> pending_;
   std::size_t pending_from_ = 0;
   sigc::connection inserting_;
   // The tick that brings the caret into sight, and where it last scrolled.

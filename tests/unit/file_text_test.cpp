@@ -14,6 +14,12 @@ namespace {
 
 // The locale's character type in ISO-8859-15, compiled into the test's own
 // folder and found there through LOCPATH.
+std::string Joined(const FileText& read) {
+  std::string text;
+  for (const std::string& slice : read.slices) text += slice;
+  return text;
+}
+
 class Latin9Locale {
  public:
   Latin9Locale() {
@@ -43,11 +49,11 @@ TEST(FileTextTest, AFileInTheLocalesCodePageIsWrittenBackInItAndACharacterItLack
   ASSERT_EQ(LocaleEncoding(), "ISO-8859-15");
 
   const FileText read = DecodeFileText("\xA4 \xBD\r\nx\r\n");
-  EXPECT_EQ(read.text, "€ œ\r\nx");
+  EXPECT_EQ(Joined(read), "€ œ\r\nx");
   EXPECT_EQ(read.encoding, "ISO-8859-15");
   EXPECT_TRUE(read.last_line_ended);
   EXPECT_FALSE(read.unreadable);
-  const EncodedText back = EncodeFileText(read.text, read.encoding);
+  const EncodedText back = EncodeFileText(Joined(read), read.encoding);
   ASSERT_TRUE(back.ok);
   EXPECT_EQ(back.bytes, "\xA4 \xBD\r\nx");
 
@@ -60,7 +66,7 @@ TEST(FileTextTest, AFileInTheLocalesCodePageIsWrittenBackInItAndACharacterItLack
 
   // A NUL is no character of it: the file is saved as UTF-8.
   const FileText binary = DecodeFileText(std::string("\xA4\0", 2));
-  EXPECT_EQ(binary.text, "€\uFFFD");
+  EXPECT_EQ(Joined(binary), "€\uFFFD");
   EXPECT_EQ(binary.encoding, "UTF-8");
   EXPECT_TRUE(binary.unreadable);
 }
