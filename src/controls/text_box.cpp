@@ -38,19 +38,37 @@ std::string CssString(const std::string& text) {
   return css + "\"";
 }
 
-// Whether the text has a word longer than many lines: laid out by words, a
-// line of it takes as long as the rest of the word, so it would take
-// minutes where by characters it takes a moment.
-bool HasLongWord(const std::deque<std::string>& slices) {
+// A paragraph GTK lays out in a few milliseconds, which many pages of the
+// box show: a longer line is broken into paragraphs of this length.
+constexpr std::size_t kLongLine = 64 * 1024;
+// How far back from there a break looks for a blank to follow.
+constexpr std::size_t kBlankSearch = 200;
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+struct TextShape {
+  // A word longer than many lines: laid out by words, a line of it takes as
+  // long as the rest of the word, so it would take minutes where by
+  // characters it takes a moment.
+  bool long_word = false;
+  bool long_line = false;
+};
+
+TextShape ShapeOf(const std::deque<std::string>& slices) {
   constexpr std::size_t kLongWord = 1000;
-  std::size_t run = 0;
+  TextShape shape;
+  std::size_t word = 0;
+  std::size_t line = 0;
   for (const std::string& slice : slices) {
     for (char c : slice) {
-      run = c == ' ' || c == '\t' || c == '\r' || c == '\n' ? 0 : run + 1;
-      if (run >= kLongWord) return true;
+      line = IsLineBreak(c) ? 0 : line + 1;
+      word = c == ' ' || c == '\t' || IsLineBreak(c) ? 0 : word + 1;
+      shape.long_word |= word >= kLongWord;
+      shape.long_line |= line > kLongLine;
+      if (shape.long_word && shape.long_line) return shape;
     }
   }
-  return false;
+  return shape;
 }
 
 // Where a piece of the slice that starts at `from` ends: `kSliceBytes` on
@@ -111,6 +129,9 @@ TextBox::TextBox() {
   view_.signal_button_press_event().connect(sigc::mem_fun(*this, &TextBox::TakeClick), false);
   // Before the buffer's own handler, which inserts the text as it came.
   g_signal_connect(view_.get_buffer()->gobj(), "insert-text", G_CALLBACK(&TextBox::InsertTyped), this);
+  g_signal_connect_after(view_.get_buffer()->gobj(), "insert-text", G_CALLBACK(&TextBox::InsertedTyped), this);
+  g_signal_connect(view_.get_buffer()->gobj(), "delete-range", G_CALLBACK(&TextBox::DeleteTyped), this);
+  soft_break_ = gtk_text_buffer_create_tag(view_.get_buffer()->gobj(), nullptr, nullptr);
   view_.get_buffer()->signal_mark_set().connect(sigc::mem_fun(*this, &TextBox::CaretMoved));
   add(view_);
 }
@@ -126,12 +147,18 @@ std::string TextBox::Text() {
   GtkTextBuffer* buffer = view_.get_buffer()->gobj();
   std::string text;
   text.reserve(static_cast<std::size_t>(gtk_text_buffer_get_char_count(buffer)));
-  // A piece at a time, so a long text is not held twice over.
+  // A piece at a time, so a long text is not held twice over, and each
+  // piece ends at a break of the box's own, which is left out.
   GtkTextIter start, end;
   gtk_text_buffer_get_start_iter(buffer, &start);
-  while (!gtk_text_iter_is_end(&start)) {
+  while (true) {
+    while (gtk_text_iter_has_tag(&start, soft_break_)) gtk_text_iter_forward_char(&start);
+    if (gtk_text_iter_is_end(&start)) break;
     end = start;
     gtk_text_iter_forward_lines(&end, kCopyLines);
+    GtkTextIter soft_break = start;
+    if (gtk_text_iter_forward_to_tag_toggle(&soft_break, soft_break_) && gtk_text_iter_compare(&soft_break, &end) < 0)
+      end = soft_break;
     gchar* piece = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
     text += piece;
     g_free(piece);
@@ -152,7 +179,10 @@ void TextBox::SetText(std::deque<std::string> slices) {
   std::erase_if(slices, [](const std::string& slice) { return slice.empty(); });
   pending_ = std::move(slices);
   pending_from_ = 0;
-  view_.set_wrap_mode(HasLongWord(pending_) ? Gtk::WRAP_CHAR : Gtk::WRAP_WORD_CHAR);
+  const TextShape shape = ShapeOf(pending_);
+  view_.set_wrap_mode(shape.long_word ? Gtk::WRAP_CHAR : Gtk::WRAP_WORD_CHAR);
+  long_lines_ = shape.long_line;
+  last_line_bytes_ = 0;
   gtk_text_buffer_set_text(view_.get_buffer()->gobj(), "", 0);
   if (pending_.empty() || !InsertPiece()) return;
   editable_ = view_.get_editable();
@@ -166,10 +196,14 @@ bool TextBox::InsertPiece() {
   GtkTextBuffer* buffer = view_.get_buffer()->gobj();
   const std::string& slice = pending_.front();
   const std::size_t end = PieceEnd(slice, pending_from_);
-  GtkTextIter at;
-  gtk_text_buffer_get_end_iter(buffer, &at);
   taking_file_text_ = true;
-  gtk_text_buffer_insert(buffer, &at, slice.data() + pending_from_, static_cast<int>(end - pending_from_));
+  if (long_lines_) {
+    AppendFileText(std::string_view(slice).substr(pending_from_, end - pending_from_));
+  } else {
+    GtkTextIter at;
+    gtk_text_buffer_get_end_iter(buffer, &at);
+    gtk_text_buffer_insert(buffer, &at, slice.data() + pending_from_, static_cast<int>(end - pending_from_));
+  }
   taking_file_text_ = false;
   pending_from_ = end;
   if (pending_from_ == slice.size()) {
@@ -177,6 +211,48 @@ bool TextBox::InsertPiece() {
     pending_from_ = 0;
   }
   return !pending_.empty();
+}
+
+// Appends the text, with a break of the box's own wherever a line would
+// grow past kLongLine: after the last blank before that, or else at the
+// start of a character.
+void TextBox::AppendFileText(std::string_view text) {
+  GtkTextBuffer* buffer = view_.get_buffer()->gobj();
+  while (!text.empty()) {
+    std::size_t line = last_line_bytes_;
+    std::size_t at = 0;
+    for (; at < text.size(); ++at) {
+      if (IsLineBreak(text[at]))
+        line = 0;
+      else if (line == kLongLine)
+        break;
+      else
+        ++line;
+    }
+    std::size_t cut = at;
+    if (at < text.size()) {
+      const std::string_view before = text.substr(0, at).substr(at > kBlankSearch ? at - kBlankSearch : 0);
+      const std::size_t blank = before.rfind(' ');
+      if (blank != std::string_view::npos)
+        cut = at - before.size() + blank + 1;
+      else
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    }
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_buffer_insert(buffer, &end, text.data(), static_cast<int>(cut));
+    last_line_bytes_ = line;
+    text.remove_prefix(cut);
+    if (!text.empty()) AppendSoftBreak();
+  }
+}
+
+void TextBox::AppendSoftBreak() {
+  GtkTextBuffer* buffer = view_.get_buffer()->gobj();
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(buffer, &end);
+  gtk_text_buffer_insert_with_tags(buffer, &end, "\n", 1, soft_break_, nullptr);
+  last_line_bytes_ = 0;
 }
 
 bool TextBox::InsertSlice() {
@@ -231,6 +307,31 @@ void TextBox::InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, g
   // Inserted through the same iterator, which then points after the text,
   // as the caller expects of the insertion it asked for.
   gtk_text_buffer_insert(buffer, at, fixed->data(), static_cast<int>(fixed->size()));
+}
+
+// What the user types or pastes is the text's own, also next to a break
+// of the box's.
+void TextBox::InsertedTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer self) {
+  auto* box = static_cast<TextBox*>(self);
+  if (box->taking_file_text_) return;
+  GtkTextIter start = *at;
+  gtk_text_iter_backward_chars(&start, static_cast<gint>(g_utf8_strlen(text, length)));
+  gtk_text_buffer_remove_tag(buffer, box->soft_break_, &start, at);
+}
+
+// A break of the box's own is no character of the text: Backspace or
+// Delete on it alone takes the character beyond it with it.
+void TextBox::DeleteTyped(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end, gpointer self) {
+  auto* box = static_cast<TextBox*>(self);
+  GtkTextIter after = *start;
+  gtk_text_iter_forward_char(&after);
+  if (!gtk_text_iter_equal(&after, end) || !gtk_text_iter_has_tag(start, box->soft_break_)) return;
+  GtkTextIter caret;
+  gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
+  if (gtk_text_iter_equal(&caret, end))
+    gtk_text_iter_backward_char(start);
+  else
+    gtk_text_iter_forward_char(end);
 }
 
 void TextBox::SetFont(const std::string& face, double points) {
