@@ -129,7 +129,6 @@ TextBox::TextBox() {
   view_.signal_button_press_event().connect(sigc::mem_fun(*this, &TextBox::TakeClick), false);
   // Before the buffer's own handler, which inserts the text as it came.
   g_signal_connect(view_.get_buffer()->gobj(), "insert-text", G_CALLBACK(&TextBox::InsertTyped), this);
-  g_signal_connect_after(view_.get_buffer()->gobj(), "insert-text", G_CALLBACK(&TextBox::InsertedTyped), this);
   g_signal_connect(view_.get_buffer()->gobj(), "delete-range", G_CALLBACK(&TextBox::DeleteTyped), this);
   soft_break_ = gtk_text_buffer_create_tag(view_.get_buffer()->gobj(), nullptr, nullptr);
   view_.get_buffer()->signal_mark_set().connect(sigc::mem_fun(*this, &TextBox::CaretMoved));
@@ -307,16 +306,6 @@ void TextBox::InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, g
   // Inserted through the same iterator, which then points after the text,
   // as the caller expects of the insertion it asked for.
   gtk_text_buffer_insert(buffer, at, fixed->data(), static_cast<int>(fixed->size()));
-}
-
-// What the user types or pastes is the text's own, also next to a break
-// of the box's.
-void TextBox::InsertedTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer self) {
-  auto* box = static_cast<TextBox*>(self);
-  if (box->taking_file_text_) return;
-  GtkTextIter start = *at;
-  gtk_text_iter_backward_chars(&start, static_cast<gint>(g_utf8_strlen(text, length)));
-  gtk_text_buffer_remove_tag(buffer, box->soft_break_, &start, at);
 }
 
 // A break of the box's own is no character of the text: Backspace or
