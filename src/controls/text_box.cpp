@@ -5,6 +5,7 @@
 #include <glibmm/ustring.h>
 
 #include <cstdio>
+#include <cstring>
 #include <locale>
 #include <optional>
 #include <sstream>
@@ -54,18 +55,39 @@ struct TextShape {
   bool long_line = false;
 };
 
+// Only a stretch of at least kLongWord bytes between two LFs can hold a
+// long word or line, so the rest is passed over a line at a time. Every
+// line end holds an LF but a lone CR, which at worst makes a line look
+// longer than it is.
 TextShape ShapeOf(const std::deque<std::string>& slices) {
   constexpr std::size_t kLongWord = 1000;
   TextShape shape;
   std::size_t word = 0;
   std::size_t line = 0;
   for (const std::string& slice : slices) {
-    for (char c : slice) {
-      line = IsLineBreak(c) ? 0 : line + 1;
-      word = c == ' ' || c == '\t' || IsLineBreak(c) ? 0 : word + 1;
-      shape.long_word |= word >= kLongWord;
-      shape.long_line |= line > kLongLine;
-      if (shape.long_word && shape.long_line) return shape;
+    std::string_view rest = slice;
+    while (!rest.empty()) {
+      const auto* lf = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
+      const std::size_t stretch = lf ? static_cast<std::size_t>(lf - rest.data()) : rest.size();
+      if (line + stretch >= kLongWord) {
+        for (char c : rest.substr(0, stretch)) {
+          line = IsLineBreak(c) ? 0 : line + 1;
+          word = c == ' ' || c == '\t' || IsLineBreak(c) ? 0 : word + 1;
+          shape.long_word |= word >= kLongWord;
+          shape.long_line |= line > kLongLine;
+        }
+        if (shape.long_word && shape.long_line) return shape;
+      } else if (!lf) {
+        const std::string_view tail = rest.substr(0, stretch);
+        const std::size_t line_stop = tail.find_last_of("\r\n");
+        const std::size_t word_stop = tail.find_last_of(" \t\r\n");
+        line = line_stop == std::string_view::npos ? line + stretch : stretch - line_stop - 1;
+        word = word_stop == std::string_view::npos ? word + stretch : stretch - word_stop - 1;
+      }
+      if (!lf) break;
+      rest.remove_prefix(stretch + 1);
+      line = 0;
+      word = 0;
     }
   }
   return shape;
