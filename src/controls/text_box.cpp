@@ -331,12 +331,15 @@ void TextBox::InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, g
 }
 
 // A break of the box's own is no character of the text: Backspace or
-// Delete on it alone takes the character beyond it with it.
+// Delete on it alone takes the character beyond it with it. A selection
+// of it alone goes as it is.
 void TextBox::DeleteTyped(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end, gpointer self) {
   auto* box = static_cast<TextBox*>(self);
   GtkTextIter after = *start;
   gtk_text_iter_forward_char(&after);
   if (!gtk_text_iter_equal(&after, end) || !gtk_text_iter_has_tag(start, box->soft_break_)) return;
+  GtkTextIter selection_start, selection_end;
+  if (gtk_text_buffer_get_selection_bounds(buffer, &selection_start, &selection_end)) return;
   GtkTextIter caret;
   gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
   if (gtk_text_iter_equal(&caret, end))

@@ -376,6 +376,8 @@ TEST_F(NotepadTest, AFileOfOneLongLineTakesEditsAnywhereAndSavesAsOneLine) {
       {"Backspace after it", {home, paragraph_end, {GDK_KEY_Right}, {GDK_KEY_BackSpace}}, -1, ""},
       {"Backspace twice after it", {home, paragraph_end, {GDK_KEY_Right}, {GDK_KEY_BackSpace}, {GDK_KEY_BackSpace}},
        -2, ""},
+      {"the break selected and typed over", {home, paragraph_end, {GDK_KEY_Right, Gdk::SHIFT_MASK}, {GDK_KEY_Q}}, 1,
+       "Q"},
   };
   form14& notepad = Open();
   notepad.Text1.view().grab_focus();
