@@ -152,6 +152,8 @@ TextBox::TextBox() {
   // Before the buffer's own handler, which inserts the text as it came.
   g_signal_connect(view_.get_buffer()->gobj(), "insert-text", G_CALLBACK(&TextBox::InsertTyped), this);
   g_signal_connect(view_.get_buffer()->gobj(), "delete-range", G_CALLBACK(&TextBox::DeleteTyped), this);
+  g_signal_connect(view_.gobj(), "copy-clipboard", G_CALLBACK(&TextBox::CopySelection), this);
+  g_signal_connect(view_.gobj(), "cut-clipboard", G_CALLBACK(&TextBox::CutSelection), this);
   soft_break_ = gtk_text_buffer_create_tag(view_.get_buffer()->gobj(), nullptr, nullptr);
   view_.get_buffer()->signal_mark_set().connect(sigc::mem_fun(*this, &TextBox::CaretMoved));
   add(view_);
@@ -165,27 +167,41 @@ TextBox::~TextBox() {
 
 std::string TextBox::Text() {
   InsertRest();
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(view_.get_buffer()->gobj(), &start, &end);
+  return TextBetween(start, end);
+}
+
+// A piece at a time, so a long text is not held twice over, and each piece
+// ends at a break of the box's own, which is left out.
+std::string TextBox::TextBetween(GtkTextIter start, const GtkTextIter& end) {
   GtkTextBuffer* buffer = view_.get_buffer()->gobj();
   std::string text;
-  text.reserve(static_cast<std::size_t>(gtk_text_buffer_get_char_count(buffer)));
-  // A piece at a time, so a long text is not held twice over, and each
-  // piece ends at a break of the box's own, which is left out.
-  GtkTextIter start, end;
-  gtk_text_buffer_get_start_iter(buffer, &start);
+  text.reserve(static_cast<std::size_t>(gtk_text_iter_get_offset(&end) - gtk_text_iter_get_offset(&start)));
   while (true) {
-    while (gtk_text_iter_has_tag(&start, soft_break_)) gtk_text_iter_forward_char(&start);
-    if (gtk_text_iter_is_end(&start)) break;
-    end = start;
-    gtk_text_iter_forward_lines(&end, kCopyLines);
+    while (gtk_text_iter_has_tag(&start, soft_break_) && gtk_text_iter_compare(&start, &end) < 0)
+      gtk_text_iter_forward_char(&start);
+    if (gtk_text_iter_compare(&start, &end) >= 0) break;
+    GtkTextIter piece_end = start;
+    gtk_text_iter_forward_lines(&piece_end, kCopyLines);
     GtkTextIter soft_break = start;
-    if (gtk_text_iter_forward_to_tag_toggle(&soft_break, soft_break_) && gtk_text_iter_compare(&soft_break, &end) < 0)
-      end = soft_break;
-    gchar* piece = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+    if (gtk_text_iter_forward_to_tag_toggle(&soft_break, soft_break_) &&
+        gtk_text_iter_compare(&soft_break, &piece_end) < 0)
+      piece_end = soft_break;
+    if (gtk_text_iter_compare(&piece_end, &end) > 0) piece_end = end;
+    gchar* piece = gtk_text_buffer_get_text(buffer, &start, &piece_end, TRUE);
     text += piece;
     g_free(piece);
-    start = end;
+    start = piece_end;
   }
   return text;
+}
+
+bool TextBox::HasSoftBreak(const GtkTextIter& start, const GtkTextIter& end) {
+  GtkTextIter soft_break = start;
+  return gtk_text_iter_has_tag(&soft_break, soft_break_) ||
+         (gtk_text_iter_forward_to_tag_toggle(&soft_break, soft_break_) &&
+          gtk_text_iter_compare(&soft_break, &end) < 0);
 }
 
 void TextBox::SetText(std::string text) {
@@ -328,6 +344,32 @@ void TextBox::InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, g
   // Inserted through the same iterator, which then points after the text,
   // as the caller expects of the insertion it asked for.
   gtk_text_buffer_insert(buffer, at, fixed->data(), static_cast<int>(fixed->size()));
+}
+
+// What is copied of a selection across a break of the box's own is the
+// text without it; elsewhere GTK copies as it does.
+void TextBox::CopySelection(GtkTextView* view, gpointer self) {
+  GtkTextIter start, end;
+  if (!static_cast<TextBox*>(self)->CopyWithoutSoftBreaks(&start, &end)) return;
+  g_signal_stop_emission_by_name(view, "copy-clipboard");
+}
+
+void TextBox::CutSelection(GtkTextView* view, gpointer self) {
+  GtkTextIter start, end;
+  if (!static_cast<TextBox*>(self)->CopyWithoutSoftBreaks(&start, &end)) return;
+  g_signal_stop_emission_by_name(view, "cut-clipboard");
+  gtk_text_buffer_delete(gtk_text_view_get_buffer(view), &start, &end);
+}
+
+// Puts the selection on the clipboard when it holds a break of the box's
+// own, and says whether it did; `start` and `end` are the selection's.
+bool TextBox::CopyWithoutSoftBreaks(GtkTextIter* start, GtkTextIter* end) {
+  if (!gtk_text_buffer_get_selection_bounds(view_.get_buffer()->gobj(), start, end) || !HasSoftBreak(*start, *end))
+    return false;
+  const std::string text = TextBetween(*start, *end);
+  gtk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(view_.gobj()), GDK_SELECTION_CLIPBOARD), text.data(),
+                         static_cast<gint>(text.size()));
+  return true;
 }
 
 // A break of the box's own is no character of the text: Backspace or

@@ -31,8 +31,8 @@ class TextBox : public Gtk::ScrolledWindow {
   // of that length, each but the last ending in a break of the box's own
   // after a blank: laid out whole, one long paragraph froze the window for
   // as long as GTK took to shape all of it. Text() leaves those breaks
-  // out (text typed next to one does not take its tag), and Backspace or
-  // Delete on one takes the character beyond it.
+  // out (text typed next to one does not take its tag), as do copying and
+  // cutting, and Backspace or Delete on one takes the character beyond it.
   void SetText(std::string text);
   // The same for a text in slices (each valid UTF-8, none ending between a
   // CR and its LF), each let go once it is in the box.
@@ -57,6 +57,11 @@ class TextBox : public Gtk::ScrolledWindow {
   bool InsertSlice();
   void InsertRest();
   static void InsertTyped(GtkTextBuffer* buffer, GtkTextIter* at, gchar* text, gint length, gpointer self);
+  std::string TextBetween(GtkTextIter start, const GtkTextIter& end);
+  bool HasSoftBreak(const GtkTextIter& start, const GtkTextIter& end);
+  bool CopyWithoutSoftBreaks(GtkTextIter* start, GtkTextIter* end);
+  static void CopySelection(GtkTextView* view, gpointer self);
+  static void CutSelection(GtkTextView* view, gpointer self);
   static void DeleteTyped(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end, gpointer self);
 
   Gtk::TextView view_;

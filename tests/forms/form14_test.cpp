@@ -399,6 +399,21 @@ TEST_F(NotepadTest, AFileOfOneLongLineTakesEditsAnywhereAndSavesAsOneLine) {
       EXPECT_EQ(FirstDifference(saved, line.substr(0, at) + line.substr(at - edit.added)), "");
     }
   }
+
+  // Copied there, the line's characters reach another program, without a
+  // line break; cut, they leave the line.
+  const Key shift_right{GDK_KEY_Right, Gdk::SHIFT_MASK};
+  for (guint key : {GDK_KEY_c, GDK_KEY_x}) {
+    SCOPED_TRACE(key == GDK_KEY_c ? "Ctrl+C" : "Ctrl+X");
+    OpenFile(notepad, file);
+    test_support::PressKeys(notepad, {home, paragraph_end, {GDK_KEY_Left}, shift_right, shift_right, shift_right,
+                                      {key, Gdk::CONTROL_MASK}});
+    const std::string copied = Gtk::Clipboard::get()->wait_for_text();
+    ASSERT_EQ(copied.size(), 2u) << copied;
+    EXPECT_NE(line.find(copied), std::string::npos) << copied;
+    SaveFile(notepad, files / "saved.txt");
+    EXPECT_EQ(test_support::ReadBytes(files / "saved.txt").size(), line.size() - (key == GDK_KEY_x ? 2 : 0));
+  }
   EXPECT_TRUE(boxes.shown.empty());
 }
 
