@@ -358,7 +358,7 @@ void TextBox::CutSelection(GtkTextView* view, gpointer self) {
   GtkTextIter start, end;
   if (!static_cast<TextBox*>(self)->CopyWithoutSoftBreaks(&start, &end)) return;
   g_signal_stop_emission_by_name(view, "cut-clipboard");
-  gtk_text_buffer_delete(gtk_text_view_get_buffer(view), &start, &end);
+  gtk_text_buffer_delete_interactive(gtk_text_view_get_buffer(view), &start, &end, gtk_text_view_get_editable(view));
 }
 
 // Puts the selection on the clipboard when it holds a break of the box's
