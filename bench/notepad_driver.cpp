@@ -101,10 +101,12 @@ int main(int argc, char** argv) {
     const double start = Seconds();
     notepad.mnuFileOpen.activate();
     std::printf("open_handler_seconds %.3f\n", Seconds() - start);
-    // The rest of the text goes in while the window draws and takes input;
-    // the test file is ASCII, one character a byte, less the last CR LF.
+    // The rest of the text goes in while the window draws and takes input,
+    // the box read-only until it is all in; the test files are ASCII, one
+    // character a byte, less the last CR LF.
     double longest = 0;
-    while (gtk_text_buffer_get_char_count(buffer) < characters - 2) longest = std::max(longest, LongestStall(0.05));
+    while (gtk_text_buffer_get_char_count(buffer) < characters - 2 || !notepad.Text1.view().get_editable())
+      longest = std::max(longest, LongestStall(0.05));
     std::printf("open_seconds %.3f\n", Seconds() - start);
     std::printf("longest_stall_while_opening_seconds %.3f\n", longest);
     // What the window does after: laying out the text, ten font ticks a
@@ -113,8 +115,14 @@ int main(int argc, char** argv) {
     if (mode == "open") {
       // GTK lays out every line in the background to know the text's height.
       const double laying_out = Seconds();
-      while (Gtk::Main::events_pending() && Seconds() - laying_out < 600) Gtk::Main::iteration(false);
+      double longest_step = 0;
+      while (Gtk::Main::events_pending() && Seconds() - laying_out < 600) {
+        const double step = Seconds();
+        Gtk::Main::iteration(false);
+        longest_step = std::max(longest_step, Seconds() - step);
+      }
       std::printf("background_layout_seconds %.1f\n", Seconds() - start);
+      std::printf("longest_stall_in_layout_seconds %.3f\n", longest_step);
     }
   }
   if (mode == "save") {

@@ -5,13 +5,26 @@
 //
 // A line ends at CR LF or at a lone CR; a lone LF stays in its line. The
 // text holds the lines joined by CR LF, without the final line end.
+//
+// The file is read, decoded and handed on in slices of about a megabyte,
+// so a long file is never held whole more than once: the text box takes
+// the slices one by one and lets each go.
+#include "core/text_file.h"
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace veloxa {
 
+inline constexpr std::size_t kTextSliceBytes = 1024 * 1024;
+
 struct FileText {
-  std::string text;
+  // The text, in order. Each slice is valid UTF-8 and not empty, and none
+  // ends between a CR and its LF.
+  std::deque<std::string> slices;
   // What saving writes: the encoding the file was read in, or UTF-8 when
   // part of it was not text (see `unreadable`).
   std::string encoding;
@@ -31,7 +44,18 @@ std::string LocaleEncoding();
 // holds UTF-8 characters and bytes outside them is read as UTF-8 with those
 // bytes taken as Windows-1252 and marked unreadable. A NUL byte becomes
 // U+FFFD (the text box cannot hold one).
-FileText DecodeFileText(std::string bytes);
+FileText DecodeFileText(std::string_view bytes, std::size_t slice_bytes = kTextSliceBytes);
+
+// The file's text as DecodeFileText gives it, read `slice_bytes` at a time
+// without a copy of the whole file; or that there is none, or why it was
+// refused, as ReadFileBytes says.
+struct FileTextRead {
+  FileRead::Outcome outcome = FileRead::Outcome::Missing;
+  std::string error;
+  FileText text;
+};
+FileTextRead ReadFileText(const std::filesystem::path& file, std::size_t slice_bytes = kTextSliceBytes,
+                          std::size_t limit = kDefaultReadLimit);
 
 // The text in `encoding`; when the text holds a character the encoding
 // cannot hold, no bytes and the character and its line (counted from 1).

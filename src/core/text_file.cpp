@@ -3,7 +3,6 @@
 #include "core/drive_c.h"
 #include "core/error_text.h"
 #include "core/locale_text.h"
-#include "core/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,29 +31,49 @@ std::string SizeText(std::size_t bytes) {
 
 }  // namespace
 
-FileRead ReadFileBytes(const std::filesystem::path& file, std::size_t limit) {
-  UniqueFd in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (in.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return FileRead{};
-    return Refused(file, ErrorReason(errno));
+OpenedFile OpenForReading(const std::filesystem::path& file, std::size_t limit) {
+  OpenedFile opened;
+  opened.fd = UniqueFd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const auto refused = [&](const std::string& why) {
+    FileRead refusal = Refused(file, why);
+    opened.outcome = refusal.outcome;
+    opened.error = std::move(refusal.error);
+    return std::move(opened);
+  };
+  if (!opened.fd.ok()) {
+    if (errno == ENOENT || errno == ENOTDIR) return opened;
+    return refused(ErrorReason(errno));
   }
   struct stat info {};
-  if (::fstat(in.get(), &info) != 0) return Refused(file, ErrorReason(errno));
-  if (S_ISDIR(info.st_mode)) return Refused(file, "it is a folder");
-  if (!S_ISREG(info.st_mode)) return Refused(file, "it is not an ordinary file");
-  if (static_cast<std::uintmax_t>(info.st_size) > limit) return Refused(file, "it is larger than " + SizeText(limit));
+  if (::fstat(opened.fd.get(), &info) != 0) return refused(ErrorReason(errno));
+  if (S_ISDIR(info.st_mode)) return refused("it is a folder");
+  if (!S_ISREG(info.st_mode)) return refused("it is not an ordinary file");
+  if (static_cast<std::uintmax_t>(info.st_size) > limit) return refused("it is larger than " + SizeText(limit));
+  opened.outcome = FileRead::Outcome::Read;
+  opened.size = static_cast<std::size_t>(info.st_size);
+  return opened;
+}
 
-  FileRead result{FileRead::Outcome::Read, {}, {}};
-  result.bytes.resize(static_cast<std::size_t>(info.st_size));
+long ReadUpTo(int fd, char* to, std::size_t bytes) {
   std::size_t got = 0;
-  while (got < result.bytes.size()) {
-    const ssize_t n = ::read(in.get(), result.bytes.data() + got, result.bytes.size() - got);
+  while (got < bytes) {
+    const ssize_t n = ::read(fd, to + got, bytes - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Refused(file, ErrorReason(errno));
+    if (n < 0) return -1;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  result.bytes.resize(got);
+  return static_cast<long>(got);
+}
+
+FileRead ReadFileBytes(const std::filesystem::path& file, std::size_t limit) {
+  OpenedFile opened = OpenForReading(file, limit);
+  if (opened.outcome != FileRead::Outcome::Read) return FileRead{opened.outcome, {}, std::move(opened.error)};
+  FileRead result{FileRead::Outcome::Read, {}, {}};
+  result.bytes.resize(opened.size);
+  const long got = ReadUpTo(opened.fd.get(), result.bytes.data(), result.bytes.size());
+  if (got < 0) return Refused(file, ErrorReason(errno));
+  result.bytes.resize(static_cast<std::size_t>(got));
   return result;
 }
 

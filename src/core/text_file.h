@@ -6,6 +6,7 @@
 // bytes that are not valid in it are decoded as Windows-1252, as the old
 // program's files were written. Lines come back as UTF-8.
 #include "core/status.h"
+#include "core/unique_fd.h"
 #include "core/write_beside.h"
 
 #include <cstddef>
@@ -30,6 +31,21 @@ struct FileRead {
 // Opens without blocking and reads only a regular file of at most `limit`
 // bytes, so a FIFO or a device in the file's place never hangs the caller.
 FileRead ReadFileBytes(const std::filesystem::path& file, std::size_t limit = kDefaultReadLimit);
+
+// The first step of ReadFileBytes, for a reader that takes the bytes in
+// pieces: the file open and its size, or why not (`outcome` and `error` as
+// ReadFileBytes gives them).
+struct OpenedFile {
+  FileRead::Outcome outcome = FileRead::Outcome::Missing;
+  UniqueFd fd;
+  std::size_t size = 0;
+  std::string error;
+};
+OpenedFile OpenForReading(const std::filesystem::path& file, std::size_t limit = kDefaultReadLimit);
+
+// Reads into `to` until it holds `bytes` or the file ends: how many it
+// read, or -1 with errno set.
+long ReadUpTo(int fd, char* to, std::size_t bytes);
 
 // Splits raw file bytes into decoded lines.
 std::vector<std::string> SplitLines(std::string_view bytes);

@@ -120,12 +120,12 @@ void form14::ApplyFont() {
 void form14::mnuFileOpen_Click() {
   const auto chosen = services_.dialogs.ShowOpen(kFilter, file_.parent_path(), this);
   if (!chosen) return;
-  FileRead read = ReadFileBytes(*chosen);
+  FileTextRead read = ReadFileText(*chosen);
   if (read.outcome == FileRead::Outcome::Missing)
     return Complain("Cannot read " + Quoted(*chosen) + ": it does not exist.");
   if (read.outcome == FileRead::Outcome::Refused) return Complain(read.error);
-  FileText opened = DecodeFileText(std::move(read.bytes));
-  Text1.SetText(std::move(opened.text));
+  FileText& opened = read.text;
+  Text1.SetText(std::move(opened.slices));
   encoding_ = opened.encoding;
   last_line_ends_ = opened.last_line_ended;
   file_ = *chosen;

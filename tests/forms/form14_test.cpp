@@ -307,6 +307,116 @@ TEST_F(NotepadTest, ALongFileShowsAtOnceAndIsWholeForSaveAndForTheNextOpen) {
   EXPECT_EQ(gtk_text_buffer_get_char_count(shown), 5);
 }
 
+// A file of ASCII lines padded so that `marker` starts `before` bytes
+// ahead of each MiB in `mebibytes`: the file's slices end inside it.
+std::string FileWithMarkersAtSliceEnds(std::initializer_list<std::pair<int, std::pair<std::string, std::size_t>>> markers) {
+  std::string file;
+  for (const auto& [mebibytes, marker] : markers) {
+    const std::size_t at = static_cast<std::size_t>(mebibytes) * 1024 * 1024 - marker.second;
+    for (int i = 0; file.size() + 40 < at; ++i) file += "line " + std::to_string(i) + " of a long file\r\n";
+    file += std::string(at - file.size(), 'x');
+    file += marker.first;
+  }
+  return file + "\r\n";
+}
+
+// The file is read a MiB at a time: a character or a CR LF that a MiB's
+// end cuts through, and a byte of another encoding far into the file, come
+// out as the whole file gives them, in the box and in what is saved.
+TEST_F(NotepadTest, ALongFileReadsTheSameWhereverItsMebibytesEnd) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string text;
+  };
+  const std::string utf8 = FileWithMarkersAtSliceEnds(
+      {{1, {"\xE2\x82\xAC", 1}}, {2, {"\r\n", 1}}, {3, {"\xF0\x9F\x98\x80", 2}}, {4, {"\xC3\xA9", 1}}});
+  const std::string windows_1252 = FileWithMarkersAtSliceEnds({{1, {"\r\n", 1}}, {3, {"caf\xE9", 1}}});
+  std::string windows_1252_text = windows_1252.substr(0, windows_1252.size() - 2);
+  windows_1252_text.replace(windows_1252_text.find('\xE9'), 1, "é");
+  const Case cases[] = {
+      {"UTF-8", utf8, utf8.substr(0, utf8.size() - 2)},
+      {"Windows-1252 in the fourth MiB", windows_1252, windows_1252_text},
+  };
+  form14& notepad = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenFile(notepad, files.Write("long.txt", c.file));
+    test_support::RunUntil([&] { return notepad.Text1.view().get_editable(); }, std::chrono::seconds(60));
+    EXPECT_EQ(FirstDifference(notepad.Text1.Text(), c.text), "");
+    SaveFile(notepad, files / "saved.txt");
+    EXPECT_EQ(FirstDifference(test_support::ReadBytes(files / "saved.txt"), c.file), "");
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A file of one line of many megabytes, typed into as a user does next: at
+// the end at once, and where GTK's paragraph keys (Ctrl+Down) stop in it.
+// Whatever the box shows of such a line, the file saved is the line with
+// exactly the edit made.
+TEST_F(NotepadTest, AFileOfOneLongLineTakesEditsAnywhereAndSavesAsOneLine) {
+  using test_support::Key;
+  std::string line;
+  for (int i = 0; line.size() < 3 * 1024 * 1024; ++i) line += "word" + std::to_string(i) + " ";
+  const fs::path file = files.Write("line.txt", line);
+  const Key home{GDK_KEY_Home, Gdk::CONTROL_MASK};
+  const Key paragraph_end{GDK_KEY_Down, Gdk::CONTROL_MASK};
+  struct Edit {
+    const char* name;
+    std::vector<Key> keys;
+    // The saved file against the line: a character inserted or taken away.
+    int added;
+    const char* typed;
+  };
+  const Edit edits[] = {
+      {"Ctrl+End and typing at once", {{GDK_KEY_End, Gdk::CONTROL_MASK}, {GDK_KEY_Q}}, 1, "Q"},
+      {"typing where a paragraph ends", {home, paragraph_end, {GDK_KEY_Q}}, 1, "Q"},
+      {"typing after that", {home, paragraph_end, {GDK_KEY_Right}, {GDK_KEY_Q}}, 1, "Q"},
+      {"Delete there", {home, paragraph_end, {GDK_KEY_Delete}}, -1, ""},
+      {"Backspace after it", {home, paragraph_end, {GDK_KEY_Right}, {GDK_KEY_BackSpace}}, -1, ""},
+      {"Backspace twice after it", {home, paragraph_end, {GDK_KEY_Right}, {GDK_KEY_BackSpace}, {GDK_KEY_BackSpace}},
+       -2, ""},
+      {"the break selected and typed over", {home, paragraph_end, {GDK_KEY_Right, Gdk::SHIFT_MASK}, {GDK_KEY_Q}}, 1,
+       "Q"},
+  };
+  form14& notepad = Open();
+  notepad.Text1.view().grab_focus();
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    OpenFile(notepad, file);
+    test_support::PressKeys(notepad, edit.keys);
+    SaveFile(notepad, files / "saved.txt");
+    const std::string saved = test_support::ReadBytes(files / "saved.txt");
+    ASSERT_EQ(static_cast<long>(saved.size()), static_cast<long>(line.size()) + edit.added);
+    EXPECT_EQ(saved.find_first_of("\r\n"), std::string::npos) << "a line end in the saved line";
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(saved.begin(), saved.begin() + static_cast<long>(std::min(saved.size(), line.size())),
+                      line.begin()).first - saved.begin());
+    if (edit.added > 0) {
+      EXPECT_EQ(saved.substr(at, 1), edit.typed);
+      EXPECT_EQ(FirstDifference(saved.substr(0, at) + saved.substr(at + 1), line), "");
+    } else {
+      EXPECT_EQ(FirstDifference(saved, line.substr(0, at) + line.substr(at - edit.added)), "");
+    }
+  }
+
+  // Copied there, the line's characters reach another program, without a
+  // line break; cut, they leave the line.
+  const Key shift_right{GDK_KEY_Right, Gdk::SHIFT_MASK};
+  for (guint key : {GDK_KEY_c, GDK_KEY_x}) {
+    SCOPED_TRACE(key == GDK_KEY_c ? "Ctrl+C" : "Ctrl+X");
+    OpenFile(notepad, file);
+    test_support::PressKeys(notepad, {home, paragraph_end, {GDK_KEY_Left}, shift_right, shift_right, shift_right,
+                                      {key, Gdk::CONTROL_MASK}});
+    const std::string copied = Gtk::Clipboard::get()->wait_for_text();
+    ASSERT_EQ(copied.size(), 2u) << copied;
+    EXPECT_NE(line.find(copied), std::string::npos) << copied;
+    SaveFile(notepad, files / "saved.txt");
+    EXPECT_EQ(test_support::ReadBytes(files / "saved.txt").size(), line.size() - (key == GDK_KEY_x ? 2 : 0));
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 // Keys typed as soon as the file's name is in the caption, before the box
 // has all of a long file (they wait together, as keys typed faster than
 // the window takes them do), act on the whole file.

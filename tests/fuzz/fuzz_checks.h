@@ -11,6 +11,7 @@ void CheckIniLines(std::string_view text);
 void CheckSettings(std::string_view file_bytes);
 void CheckLocaleText(std::string_view input);
 void CheckLastLine(std::string_view bytes);
+void CheckFileText(std::string_view input);
 void CheckDriveC(std::string_view typed);
 void CheckFileFilter(std::string_view filter);
 void CheckNameMatches(std::string_view input);
