@@ -1,8 +1,6 @@
 #include "dialogs/form5.h"
 
-#include "browser/form1.h"
-
-#include <gtkmm/entry.h>
+#include "browser/main_window.h"
 
 namespace veloxa {
 
@@ -26,11 +24,11 @@ void Form5::BuildLayout() {
 }
 
 void Form5::Form_Load() {
-  if (Form1* browser = services_.windows.Instance<Form1>()) Text1.set_text(browser->WebBrowser1.LocationURL());
+  if (MainWindow* browser = MainWindowOf(services_.windows)) Text1.set_text(browser->LocationURL());
 }
 
 void Form5::Form_Unload() {
-  if (Form1* browser = services_.windows.Instance<Form1>()) browser->Combo1.get_entry()->set_text("Location");
+  if (MainWindow* browser = MainWindowOf(services_.windows)) browser->SetAddressText("Location");
 }
 
 void Form5::on_show() {
@@ -47,7 +45,7 @@ void Form5::on_show() {
 }
 
 void Form5::Command1_Click() {
-  if (Form1* browser = services_.windows.Instance<Form1>()) browser->Navigate(Text1.get_text());
+  if (MainWindow* browser = MainWindowOf(services_.windows)) browser->Navigate(Text1.get_text());
   hide();
 }
 
