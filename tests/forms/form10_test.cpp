@@ -77,8 +77,7 @@ TEST_F(OptimizerTest, OpensReadyWithEnterOnBeginAndRefusesToClose) {
   EXPECT_EQ(optimizer.Label3.get_text(), "");
   EXPECT_EQ(optimizer.get_focus(), &optimizer.Command1);
 
-  GdkEventAny close{GDK_DELETE, optimizer.get_window()->gobj(), TRUE};
-  optimizer.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(optimizer);
   Pump();
   EXPECT_EQ(windows.Instance<Form10>(), &optimizer);
   EXPECT_TRUE(optimizer.get_visible());

@@ -35,11 +35,6 @@ class Form11Test : public BrowserTest {
     PumpUntil([&] { return site.has_toplevel_focus(); });
     return site;
   }
-  void CloseWithTheCloseBox(Form11& site) {
-    GdkEventAny close{GDK_DELETE, site.get_window()->gobj(), TRUE};
-    site.event(reinterpret_cast<GdkEvent*>(&close));
-    Pump();
-  }
   void SignIn(Form11& site, const std::string& password) {
     site.MultiPage1.set_current_page(1);
     site.TextBox1.set_text(password);
@@ -185,7 +180,8 @@ TEST_F(Form11Test, AStoredHashThatCannotBeUsedRefusesEveryPasswordAndSaysWhyOnce
     EXPECT_TRUE(site.get_visible());
     EXPECT_EQ(site.TextBox1.get_text(), "");
     EXPECT_TRUE(web.navigated.empty());
-    CloseWithTheCloseBox(site);
+    test_support::PressCloseBox(site);
+    Pump();
   }
 }
 
@@ -204,7 +200,8 @@ TEST_F(Form11Test, TheCloseBoxDestroysItAndTheNextKeywordStartsOnWebSite) {
   Form11& site = Open(form);
   site.MultiPage1.set_current_page(1);
   site.TextBox1.set_text("half typed");
-  CloseWithTheCloseBox(site);
+  test_support::PressCloseBox(site);
+  Pump();
   EXPECT_EQ(windows.Instance<Form11>(), nullptr);
   Form11& fresh = Open(form);
   EXPECT_EQ(fresh.MultiPage1.get_current_page(), 0);

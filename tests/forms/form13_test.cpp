@@ -363,8 +363,7 @@ TEST_F(Form13Test, TheCloseBoxDiscardsTheWindowAndTheNextOneStartsAfresh) {
   Form13& u = Open(form);
   u.MultiPage1.set_current_page(1);
   u.TextBox2.set_text("/typed");
-  GdkEventAny close{GDK_DELETE, u.get_window()->gobj(), TRUE};
-  u.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(u);
   Pump();
   EXPECT_EQ(windows.Instance<Form13>(), nullptr);
   Form13& fresh = Open(form);

@@ -631,8 +631,7 @@ TEST_F(NotepadTest, TheCloseBoxDiscardsAndTheNextOpeningStartsFresh) {
   form14& notepad = Open();
   OpenFile(notepad, files.Write("gone.txt", "gone"));
   notepad.Combo2.get_entry()->set_text("30");
-  GdkEventAny close{GDK_DELETE, notepad.get_window()->gobj(), TRUE};
-  notepad.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(notepad);
   Pump();
   EXPECT_EQ(windows.Instance<form14>(), nullptr);
 

@@ -26,11 +26,6 @@ class Form15Test : public BrowserTest {
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
   }
-  void CloseBox(Form15& trail) {
-    GdkEventAny close{GDK_DELETE, trail.get_window()->gobj(), TRUE};
-    trail.event(reinterpret_cast<GdkEvent*>(&close));
-    Pump();
-  }
 };
 
 TEST_F(Form15Test, OpensWithTheButtonFocusedAtItsPlaces) {
@@ -82,7 +77,8 @@ TEST_F(Form15Test, ClearTrailEmptiesTheFourFoldersAfterTheEngineAndThenCloses) {
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(trail.Command1.is_sensitive());
   trail.Command1.clicked();
-  CloseBox(trail);
+  test_support::PressCloseBox(trail);
+  Pump();
   ASSERT_EQ(windows.Instance<Form15>(), &trail);
   EXPECT_EQ(browsing_data.calls, std::vector<std::string>{"clear"});
 
@@ -169,7 +165,8 @@ TEST_F(Form15Test, ALinkedTrailFolderIsNotFollowedAndTheOthersAreCleared) {
 TEST_F(Form15Test, TheCloseBoxDiscardsTheWindowAndClearsNothing) {
   WriteBytes(Drive("Temp") / "file.txt", "x");
   Form1& form = Start();
-  CloseBox(Open(form));
+  test_support::PressCloseBox(Open(form));
+  Pump();
   EXPECT_EQ(windows.Instance<Form15>(), nullptr);
   EXPECT_TRUE(browsing_data.calls.empty());
   EXPECT_TRUE(fs::exists(Drive("Temp") / "file.txt"));

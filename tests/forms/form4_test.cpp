@@ -131,8 +131,7 @@ TEST_F(Form4Test, CloseBoxDestroysAndTheNextOpeningStartsFromTheLayout) {
   Form1& form = Start();
   Form4& options = Open(form);
   Slide(options, 20);
-  GdkEventAny close{GDK_DELETE, options.get_window()->gobj(), TRUE};
-  options.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(options);
   Pump();
   EXPECT_EQ(windows.Instance<Form4>(), nullptr);
   Form4& fresh = Open(form);

@@ -17,11 +17,6 @@ class Form5Test : public BrowserTest {
  protected:
   void Type(Form1& form, const std::string& text) { form.Combo1.get_entry()->set_text(text); }
   Form5* Location() { return windows.Instance<Form5>(); }
-  void Close(Gtk::Window& window) {
-    GdkEventAny close{GDK_DELETE, window.get_window()->gobj(), TRUE};
-    window.event(reinterpret_cast<GdkEvent*>(&close));
-    Pump();
-  }
   // Enter typed into the window, as the user's keyboard sends it.
   void PressEnterIn(Gtk::Window& window) { PressKey(window, GDK_KEY_Return); }
 };
@@ -71,7 +66,8 @@ TEST_F(Form5Test, ClosingPutsLocationInTheAddressBoxAndTheNextUrlStartsAnew) {
   web.location_url = "http://first/";
   Type(form, "url");
   Location()->Text1.set_text("typed");
-  Close(*Location());
+  test_support::PressCloseBox(*Location());
+  Pump();
   EXPECT_EQ(form.Combo1.get_entry()->get_text(), "Location");
   EXPECT_EQ(Location(), nullptr);
   Elapse(1000);

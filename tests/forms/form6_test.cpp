@@ -48,7 +48,7 @@ TEST_F(Form6Test, TheKeywordsOpenTheRemoteInThePlaceOfEveryOtherWindow) {
     EXPECT_EQ(remote.get_focus(), &remote.Command1);
     EXPECT_TRUE(keys.calls.empty());
     EXPECT_EQ(form.Combo1.get_entry()->get_text(), keyword);
-    CloseBox(remote);
+    test_support::PressCloseBox(remote);
     Pump();
   }
 }
@@ -202,7 +202,7 @@ TEST_F(Form6Test, AStepThatFindsTheFocusAwayFromTheClientEndsTheRunAndSaysSo) {
     const std::string& text = boxes.shown[0].text;
     EXPECT_NE(text.find("The instant-message switch stopped"), std::string::npos) << text;
     EXPECT_NE(text.find(std::string("\"") + c.focus + "\""), std::string::npos) << text;
-    if (Form7* mail = windows.Instance<Form7>()) CloseBox(*mail);
+    if (Form7* mail = windows.Instance<Form7>()) test_support::PressCloseBox(*mail);
     Pump();
     windows.Instance<Form6>()->mnuFileExit.activate();
     Pump();
@@ -230,7 +230,7 @@ TEST_F(Form6Test, ClosingBringsBackTheMainWindowWithAolOptionsAndDropsPendingSte
     if (c.exit_menu) {
       remote.mnuFileExit.activate();
     } else {
-      CloseBox(remote);
+      test_support::PressCloseBox(remote);
     }
     Pump();
     EXPECT_EQ(windows.Instance<Form6>(), nullptr);

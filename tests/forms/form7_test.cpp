@@ -349,7 +349,7 @@ TEST_F(Form7Test, BackKeepsTheTextsAndTheCloseBoxDiscardsThem) {
   EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
 
   Fill(again, "to", "subject", "message");
-  CloseBox(again);
+  test_support::PressCloseBox(again);
   Pump();
   EXPECT_EQ(windows.Instance<Form7>(), nullptr);
   EXPECT_TRUE(remote_->get_visible());
@@ -362,7 +362,7 @@ TEST_F(Form7Test, WhileSendWaitsASecondSendIsNoMailAndTheCloseBoxWaitsForTheEnd)
   keys.answer = [&](const std::string&, bool wait) {
     if (wait) {
       mail.Command1.clicked();
-      CloseBox(mail);
+      test_support::PressCloseBox(mail);
       Pump();
       EXPECT_EQ(windows.Instance<Form7>(), &mail);
     }

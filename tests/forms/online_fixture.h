@@ -69,12 +69,6 @@ class OnlineTest : public BrowserTest {
     }
   }
   static Gtk::Label* CaptionOf(Gtk::Button& button) { return dynamic_cast<Gtk::Label*>(button.get_child()); }
-
-  // The title bar's close box.
-  static void CloseBox(Gtk::Window& window) {
-    GdkEventAny close{GDK_DELETE, window.get_window()->gobj(), TRUE};
-    window.event(reinterpret_cast<GdkEvent*>(&close));
-  }
 };
 
 }  // namespace veloxa
