@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "support/german_numbers.h"
-#include "support/layout_probes.h"
+#include "support/layout_check.h"
 #include "support/user_input.h"
 
 namespace veloxa {
@@ -136,26 +136,15 @@ TEST_F(NotepadTest, TabVisitsTheBoxesAndPrintFromTheFaceBox) {
 // puts it, as large as the layout makes it, with its caption whole.
 TEST_F(NotepadTest, ControlsHaveExactlyTheirTwipPlacesAndTheCaptionFits) {
   form14& notepad = Open();
-  struct Place {
-    const char* name;
-    Gtk::Widget* control;
-    int left, top, width, height;
-  };
-  const Place places[] = {
+  const std::vector<test_support::Place> places = {
       {"Combo1", &notepad.Combo1, 120, 120, 1575, 315},
       {"Combo2", &notepad.Combo2, 1800, 120, 615, 315},
       {"Command1", &notepad.Command1, 5280, 120, 1215, 375},
       {"Text1", &notepad.Text1, 0, 600, 6615, 3375},
   };
   Gtk::Widget& client = *notepad.Command1.get_parent();
-  EXPECT_EQ(client.get_allocated_width(), TwipsToPixels(6630));
-  EXPECT_EQ(client.get_allocated_height(), TwipsToPixels(3975));
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.name);
-    EXPECT_EQ(test_support::PlaceIn(*place.control, client),
-              (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
-                                 TwipsToPixels(place.height)}));
-  }
+  test_support::ExpectClientArea(client, 6630, 3975);
+  test_support::ExpectPlaces(client, places);
   EXPECT_TRUE(test_support::CaptionFits(*dynamic_cast<Gtk::Label*>(notepad.Command1.get_child())));
 }
 

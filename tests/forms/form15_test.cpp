@@ -1,6 +1,7 @@
 // The trail cleaner.
 #include "form1_fixture.h"
 
+#include "support/layout_check.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
 
@@ -36,18 +37,8 @@ TEST_F(Form15Test, OpensWithTheButtonFocusedAtItsPlaces) {
   EXPECT_EQ(trail.get_focus(), &trail.Command1);
   EXPECT_EQ(trail.Label1.get_text(),
             "You can clear your computer of all files indicating what Internet Sites you have visited.");
-  struct Place {
-    Gtk::Widget* widget;
-    int left, top, width, height;
-  } places[] = {{&trail.Label1, 0, 0, 2175, 615}, {&trail.Command1, 0, 720, 2175, 495}};
-  for (const Place& place : places) {
-    int x = -1, y = -1;
-    place.widget->translate_coordinates(*trail.get_child(), 0, 0, x, y);
-    EXPECT_EQ(x, TwipsToPixels(place.left));
-    EXPECT_EQ(y, TwipsToPixels(place.top));
-    EXPECT_EQ(place.widget->get_allocated_width(), TwipsToPixels(place.width));
-    EXPECT_EQ(place.widget->get_allocated_height(), TwipsToPixels(place.height));
-  }
+  test_support::ExpectPlaces(*trail.get_child(), {{"Label1", &trail.Label1, 0, 0, 2175, 615},
+                                                  {"Command1", &trail.Command1, 0, 720, 2175, 495}});
   // The whole caption can be read: its wrapped lines fit the label.
   int text_width = 0, text_height = 0;
   trail.Label1.get_layout()->get_pixel_size(text_width, text_height);

@@ -56,12 +56,13 @@ TEST_F(Form6Test, TheKeywordsOpenTheRemoteInThePlaceOfEveryOtherWindow) {
 TEST_F(Form6Test, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form6& remote = OpenRemote(Start());
   test_support::WaitForFrame(remote);
-  ExpectPlaces(*remote.Command1.get_parent(), 3495, 1335,
-               {{"Frame1", &remote.Frame1, 0, 0, 1695, 1335},
-                {"Frame2", &remote.Frame2, 1800, 0, 1695, 1335},
-                {"Command1", &remote.Command1, 240, 480, 495, 495},
-                {"Command2", &remote.Command2, 960, 480, 495, 495},
-                {"Command3", &remote.Command3, 2040, 480, 1215, 495}});
+  Gtk::Widget& client = *remote.Command1.get_parent();
+  ExpectClientArea(client, 3495, 1335);
+  ExpectPlaces(client, {{"Frame1", &remote.Frame1, 0, 0, 1695, 1335},
+                        {"Frame2", &remote.Frame2, 1800, 0, 1695, 1335},
+                        {"Command1", &remote.Command1, 240, 480, 495, 495},
+                        {"Command2", &remote.Command2, 960, 480, 495, 495},
+                        {"Command3", &remote.Command3, 2040, 480, 1215, 495}});
   ExpectCaptionsFit({CaptionOf(remote.Command1), CaptionOf(remote.Command2), CaptionOf(remote.Command3),
                      dynamic_cast<Gtk::Label*>(remote.Frame1.get_label_widget()),
                      dynamic_cast<Gtk::Label*>(remote.Frame2.get_label_widget())});
