@@ -22,10 +22,6 @@ using namespace std::string_literals;
 
 constexpr const char* kFilter = "Text Documents (*.txt)|*.txt|All Files (*.*)|*.*|";
 
-void Type(Gtk::Window& window, const std::string& text) {
-  for (gunichar c : Glib::ustring(text)) PressKey(window, gdk_unicode_to_keyval(c));
-}
-
 // Where a long text first differs from the one expected, with a little of
 // each from there; empty when they are the same. (The test framework's own
 // diff of texts this long takes more memory than the machine has.)
@@ -201,7 +197,7 @@ TEST_F(NotepadTest, AnEditedTextIsSavedInItsFilesEncodingOrNothingIsWritten) {
   OpenFile(notepad, file);
   notepad.Text1.view().grab_focus();
   PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
-  Type(notepad, " €");
+  test_support::TypeText(notepad, " €");
   SaveFile(notepad, file);
   const std::string with_euro = "Gr\xFC\xDF Gott \x80\r\n";
   EXPECT_EQ(test_support::ReadBytes(file), with_euro);
@@ -209,7 +205,7 @@ TEST_F(NotepadTest, AnEditedTextIsSavedInItsFilesEncodingOrNothingIsWritten) {
 
   // A character the code page has no byte for: said, and nothing written.
   PressKey(notepad, GDK_KEY_Return);
-  Type(notepad, "Ω");
+  test_support::TypeText(notepad, "Ω");
   SaveFile(notepad, file);
   ASSERT_EQ(boxes.shown.size(), 1u);
   for (const char* named : {"letter.txt", "Windows-1252", "line 2", "\"Ω\"", "Nothing was written"})
@@ -226,7 +222,7 @@ TEST_F(NotepadTest, AnEditedTextIsSavedInItsFilesEncodingOrNothingIsWritten) {
   // A UTF-8 file, and a new text in this UTF-8 locale, take any character.
   OpenFile(notepad, files.Write("utf8.txt", "\xC3\xBC\r\n"));
   PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
-  Type(notepad, "Ω");
+  test_support::TypeText(notepad, "Ω");
   SaveFile(notepad, files / "utf8.txt");
   EXPECT_EQ(test_support::ReadBytes(files / "utf8.txt"), "\xC3\xBC\xCE\xA9\r\n");
   EXPECT_EQ(boxes.shown.size(), 1u);
@@ -345,7 +341,7 @@ TEST_F(NotepadTest, CtrlEndInALongFileShowsItsEndAndWhatIsTypedThere) {
   Gtk::TextView& view = notepad.Text1.view();
   test_support::Click(view, 50, 50);
   PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
-  Type(notepad, "typed");
+  test_support::TypeText(notepad, "typed");
   test_support::WaitForFrame(notepad);
   test_support::WaitForFrame(notepad);
   Gdk::Rectangle caret, visible;
@@ -418,9 +414,9 @@ TEST_F(NotepadTest, EveryLineBreakTypedOrPastedIsACrLfSoATypedTextComesBackTheSa
   for (const Enter& enter : enters) {
     SCOPED_TRACE(enter.name);
     empty_the_box();
-    Type(notepad, "a");
+    test_support::TypeText(notepad, "a");
     PressKey(notepad, enter.key, enter.modifiers);
-    Type(notepad, "b");
+    test_support::TypeText(notepad, "b");
     EXPECT_EQ(notepad.Text1.Text(), "a\r\nb");
   }
   for (const Pasted& paste : pastes) {
@@ -431,7 +427,7 @@ TEST_F(NotepadTest, EveryLineBreakTypedOrPastedIsACrLfSoATypedTextComesBackTheSa
   }
 
   empty_the_box();
-  Type(notepad, "ab");
+  test_support::TypeText(notepad, "ab");
   PressKey(notepad, GDK_KEY_Return, Gdk::CONTROL_MASK);
   PressKey(notepad, GDK_KEY_KP_Enter);
   Paste(notepad, "c\nd");
@@ -451,7 +447,7 @@ TEST_F(NotepadTest, EveryLineBreakTypedOrPastedIsACrLfSoATypedTextComesBackTheSa
   OpenFile(notepad, files.Write("lf.txt", "x\ny"));
   PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
   PressKey(notepad, GDK_KEY_Return, Gdk::CONTROL_MASK);
-  Type(notepad, "z");
+  test_support::TypeText(notepad, "z");
   SaveFile(notepad, files / "lf.txt");
   EXPECT_EQ(test_support::ReadBytes(files / "lf.txt"), "x\ny\r\nz");
 }
