@@ -2,7 +2,7 @@
 
 #include "about/about_pictures.h"
 #include "about/form3.h"
-#include "browser/form1.h"
+#include "browser/main_window.h"
 
 #include <gtkmm/cssprovider.h>
 
@@ -167,15 +167,15 @@ bool Form2::Label5_MouseMove() {
 
 void Form2::Label4_Click() {
   HideBoth();
-  if (Form1* browser = services_.windows.Instance<Form1>()) {
-    browser->present();
+  if (MainWindow* browser = MainWindowOf(services_.windows)) {
+    browser->Raise();
     browser->Navigate(services_.settings.urls.MakerSite);
   }
 }
 
 void Form2::Label5_Click() {
   HideBoth();
-  if (Form1* browser = services_.windows.Instance<Form1>()) browser->Navigate(services_.settings.urls.MakerMailto);
+  if (MainWindow* browser = MainWindowOf(services_.windows)) browser->Navigate(services_.settings.urls.MakerMailto);
 }
 
 void Form2::Command1_Click() { services_.windows.Unload<Form2>(); }

@@ -13,7 +13,9 @@
 //   form1_page_events.cpp  what the web view reports: status, progress, loads
 //   form1_tick.cpp         what follows its cause: keywords, caption, home page,
 //                          the Preferences items, the clock; the reload lock
+//   form1_side_windows.cpp what the other windows ask of it (MainWindow)
 #include "browser/address_history.h"
+#include "browser/main_window.h"
 #include "browser/state_files.h"
 #include "core/file_change_watch.h"
 #include "controls/check_menu_item.h"
@@ -59,7 +61,7 @@ struct Form1Services {
   std::optional<std::string> start_address = std::nullopt;
 };
 
-class Form1 : public Form {
+class Form1 : public Form, public MainWindow {
  public:
   explicit Form1(Form1Services services);
   // The web view outlives the window; it is handed back unparented.
@@ -133,7 +135,13 @@ class Form1 : public Form {
 
   // Navigates the web view, as every window that opens a page does; an
   // address longer than the longest the program keeps opens nothing.
-  void Navigate(const std::string& address);
+  void Navigate(const std::string& address) override;
+  std::string LocationURL() const override;
+  void SetAddressText(const std::string& text) override;
+  void ClearAddressList() override;
+  void SetReloadInterval(int milliseconds) override;
+  void Stop() override;
+  void Raise() override;
 
   WindowRegistry& windows() { return services_.windows; }
   const Settings& settings() const { return services_.settings; }

@@ -1,6 +1,6 @@
 #include "dialogs/form11.h"
 
-#include "browser/form1.h"
+#include "browser/main_window.h"
 
 #include <gtkmm/cssprovider.h>
 
@@ -61,14 +61,14 @@ void Form11::BuildPages() {
 
 void Form11::CommandButton1_Click() {
   hide();
-  if (Form1* browser = services_.windows.Instance<Form1>()) browser->Navigate(services_.settings.urls.MakerSite);
+  if (MainWindow* browser = MainWindowOf(services_.windows)) browser->Navigate(services_.settings.urls.MakerSite);
 }
 
 void Form11::CommandButton2_Click() {
   // Compared as typed: case-sensitive, nothing trimmed.
   if (services_.settings.sign_in.Verify(TextBox1.get_text().raw())) {
     hide();
-    if (Form1* browser = services_.windows.Instance<Form1>())
+    if (MainWindow* browser = MainWindowOf(services_.windows))
       browser->Navigate(services_.settings.urls.MakerSignInPage);
     return;
   }

@@ -1,12 +1,9 @@
 #include "dialogs/form4.h"
 
-#include "browser/form1.h"
+#include "browser/main_window.h"
 #include "browser/state_files.h"
 #include "core/drive_c.h"
 #include "core/text_file.h"
-
-#include <gtkmm/comboboxtext.h>
-#include <gtkmm/liststore.h>
 
 #include <string>
 
@@ -98,8 +95,7 @@ void Form4::on_hide() {
 }
 
 void Form4::Command1_Click() {
-  if (Form1* browser = services_.windows.Instance<Form1>())
-    Text1.set_text(browser->WebBrowser1.LocationURL());
+  if (MainWindow* browser = MainWindowOf(services_.windows)) Text1.set_text(browser->LocationURL());
 }
 
 void Form4::Command2_Click() { Text1.set_text(services_.settings.urls.MakerSite); }
@@ -108,16 +104,14 @@ void Form4::Command3_Click() { Text1.set_text("about:blank"); }
 
 void Form4::Command4_Click() {
   // Only the list: the address text stays as it is.
-  Form1* browser = services_.windows.Instance<Form1>();
-  if (!browser) return;
-  if (auto list = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(browser->Combo1.get_model())) list->clear();
+  if (MainWindow* browser = MainWindowOf(services_.windows)) browser->ClearAddressList();
 }
 
 void Form4::Command5_Click() {
   Status saved = WriteLineAtomically(MapDriveC(kHomePageFile), Text1.get_text().raw());
   if (!saved) services_.boxes.MsgBox(saved.error(), MsgIcon::Warning, kAppTitle, this);
-  if (Form1* browser = services_.windows.Instance<Form1>())
-    browser->Timer2.SetInterval(std::stoi(Text2.get_text() + "000"));
+  if (MainWindow* browser = MainWindowOf(services_.windows))
+    browser->SetReloadInterval(std::stoi(Text2.get_text() + "000"));
   hide();
 }
 

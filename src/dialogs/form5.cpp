@@ -1,9 +1,8 @@
 #include "dialogs/form5.h"
 
-#include "browser/form1.h"
+#include "browser/main_window.h"
 
 #include <gtkmm/cssprovider.h>
-#include <gtkmm/entry.h>
 
 #include <string>
 
@@ -42,11 +41,11 @@ void Form5::KeepTextInTheClientArea() {
 }
 
 void Form5::Form_Load() {
-  if (Form1* browser = services_.windows.Instance<Form1>()) Text1.set_text(browser->WebBrowser1.LocationURL());
+  if (MainWindow* browser = MainWindowOf(services_.windows)) Text1.set_text(browser->LocationURL());
 }
 
 void Form5::Form_Unload() {
-  if (Form1* browser = services_.windows.Instance<Form1>()) browser->Combo1.get_entry()->set_text("Location");
+  if (MainWindow* browser = MainWindowOf(services_.windows)) browser->SetAddressText("Location");
 }
 
 void Form5::on_show() {
@@ -63,7 +62,7 @@ void Form5::on_show() {
 }
 
 void Form5::Command1_Click() {
-  if (Form1* browser = services_.windows.Instance<Form1>()) browser->Navigate(Text1.get_text());
+  if (MainWindow* browser = MainWindowOf(services_.windows)) browser->Navigate(Text1.get_text());
   hide();
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/form9.h"
 
-#include "browser/form1.h"
+#include "browser/main_window.h"
 
 namespace veloxa {
 
@@ -39,7 +39,7 @@ void Form9::Command1_Click() {
   hide();
   // The item number goes after "item=" exactly as typed.
   const std::string address = services_.settings.urls.AuctionItemPage + Text1.get_text().raw();
-  if (Form1* browser = services_.windows.Instance<Form1>()) browser->Navigate(address);
+  if (MainWindow* browser = MainWindowOf(services_.windows)) browser->Navigate(address);
 }
 
 }  // namespace veloxa

@@ -2,12 +2,10 @@
 
 #include "about/form2.h"
 #include "about/form3.h"
-#include "browser/form1.h"
+#include "browser/main_window.h"
 #include "dialogs/form4.h"
 #include "online/aol_client.h"
 #include "online/form7.h"
-
-#include <gtkmm/entry.h>
 
 namespace veloxa {
 
@@ -58,7 +56,7 @@ void Form6::Form_Load() {
   for (WindowKey hidden : {KeyOf<Form1>(), KeyOf<Form2>(), KeyOf<Form3>(), KeyOf<Form4>()}) {
     if (Form* window = windows.Instance(hidden)) window->hide();
   }
-  if (Form1* browser = windows.Instance<Form1>()) browser->WebBrowser1.Stop();
+  if (MainWindow* browser = MainWindowOf(windows)) browser->Stop();
 }
 
 void Form6::Form_Unload() {
@@ -66,7 +64,7 @@ void Form6::Form_Unload() {
   Timer1.SetEnabled(false);
   Timer2.SetEnabled(false);
   Timer3.SetEnabled(false);
-  if (Form1* browser = services_.windows.Show<Form1>()) browser->Combo1.get_entry()->set_text("Aol Options");
+  if (MainWindow* browser = ShowMainWindow(services_.windows)) browser->SetAddressText("Aol Options");
 }
 
 void Form6::Command1_Click() { SwitchInstantMessages("$IM_OFF"); }

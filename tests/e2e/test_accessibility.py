@@ -8,8 +8,8 @@ import sys
 import tempfile
 import unittest
 
-from veloxa_e2e import (PageServer, accessible_app, choose_menu, click_accessible, close_window, find_accessible, find_window, has_state,
-                        last_address_file, read_whole_tree, screen_center, start_veloxa, wait_for)
+from veloxa_e2e import (accessible_app, choose_menu, click_accessible, close_window, find_accessible, find_window,
+                        has_state, last_address_file, read_whole_tree, screen_center, VeloxaTest, wait_for)
 
 BUTTONS = [("push button", "Back"), ("push button", "Forward"), ("push button", "Stop"),
            ("push button", "Refresh"), ("push button", "Home"), ("push button", "Go!"),
@@ -38,13 +38,9 @@ MENU_ITEMS = [
 ]
 
 
-class AccessibilityTest(unittest.TestCase):
-    binary = None
-
+class AccessibilityTest(VeloxaTest):
     def test_controls_and_menus_carry_their_captions_and_states(self):
-        veloxa = start_veloxa(self.binary)
-        self.addCleanup(veloxa.wait)
-        self.addCleanup(veloxa.kill)
+        veloxa = self.start_veloxa()
         wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")
         app = accessible_app()
         wait_for(lambda: find_accessible(app, "push button", "Back"), what="the toolbar")
@@ -70,8 +66,7 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue(has_state(find_accessible(app, "menu", "Help"), "STATE_VISIBLE"))
 
     def test_the_whole_tree_reads_after_windows_with_page_controls_are_closed(self):
-        server = PageServer({"/start.html": "<html><head><title>Start</title></head><body>start</body></html>"})
-        self.addCleanup(server.close)
+        server = self.serve({"/start.html": "<html><head><title>Start</title></head><body>start</body></html>"})
         last = last_address_file()
         last.parent.mkdir(parents=True, exist_ok=True)
         last.write_bytes(server.url("/start.html").encode() + b"\r\n")
@@ -79,9 +74,7 @@ class AccessibilityTest(unittest.TestCase):
         self.addCleanup(errors.close)
         # The program inherits G_DEBUG=fatal-criticals: the first critical
         # ends it.
-        veloxa = start_veloxa(self.binary, stderr=errors)
-        self.addCleanup(veloxa.wait)
-        self.addCleanup(veloxa.kill)
+        veloxa = self.start_veloxa(stderr=errors)
         wait_for(lambda: find_window("[Veloxa 5.0] - Start"), what="the start page")
         app = accessible_app()
         address = wait_for(lambda: find_accessible(app, "text", "Address"), what="the address box")

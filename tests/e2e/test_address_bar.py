@@ -4,27 +4,19 @@ import subprocess
 import sys
 import unittest
 
-from veloxa_e2e import (PageServer, accessible_app, choose_menu, find_accessible, find_window,
-                        has_state, last_address_file, screen_center, start_veloxa, wait_for,
-                        window_title)
+from veloxa_e2e import (accessible_app, choose_menu, find_accessible, has_state, screen_center, VeloxaTest, wait_for,
+                        window_title, write_last_address)
 
 
-class AddressBarTest(unittest.TestCase):
-    binary = None
-
+class AddressBarTest(VeloxaTest):
     def setUp(self):
-        self.server = PageServer({
+        self.server = self.serve({
             "/blank.html": "<html><body>blank</body></html>",
             "/typed.html": "<html><head><title>Typed page</title></head><body>typed</body></html>",
         })
-        self.addCleanup(self.server.close)
-        last = last_address_file()
-        last.parent.mkdir(parents=True, exist_ok=True)
-        last.write_bytes(self.server.url("/blank.html").encode() + b"\r\n")
-        self.veloxa = start_veloxa(self.binary)
-        self.addCleanup(self.veloxa.wait)
-        self.addCleanup(self.veloxa.kill)
-        self.window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
+        write_last_address(self.server.url("/blank.html"))
+        self.veloxa = self.start_veloxa()
+        self.window = self.main_window_of(self.veloxa)
         self.app = accessible_app()
 
     def test_typed_address_and_enter_load_the_page_and_its_title(self):

@@ -11,8 +11,8 @@ import tempfile
 import unittest
 
 from session_manager import SessionManager
-from veloxa_e2e import (PageServer, active_window, close_window, find_window, last_address_file, pause, start_veloxa,
-                        start_window_manager, wait_for, window_pid, window_title)
+from veloxa_e2e import (active_window, close_window, find_window, last_address_file, pause, VeloxaTest, wait_for,
+                        window_pid, window_title)
 
 CAPTION = "[Veloxa 5.0] - "
 
@@ -21,21 +21,12 @@ def page(title, onload=""):
     return f"<html><head><title>{title}</title></head><body onload=\"{onload}\">{title}</body></html>"
 
 
-class DesktopTest(unittest.TestCase):
-    binary = None
-
+class DesktopTest(VeloxaTest):
     def setUp(self):
-        self.server = PageServer({"/first.html": page("First page"), "/second.html": page("Second page"),
+        self.server = self.serve({"/first.html": page("First page"), "/second.html": page("Second page"),
                                   "/moving.html": page("Moving page", "location.replace('/moved.html')"),
                                   "/moved.html": page("Moved page")})
-        self.addCleanup(self.server.close)
         self.folder = pathlib.Path(tempfile.mkdtemp(dir=os.environ["TMPDIR"]))
-
-    def start(self, *arguments, **options):
-        veloxa = start_veloxa(self.binary, *arguments, **options)
-        self.addCleanup(veloxa.wait)
-        self.addCleanup(veloxa.kill)
-        return veloxa
 
     def main_window(self, veloxa, title):
         """The program's main window, once its caption shows the page title."""
@@ -48,7 +39,7 @@ class DesktopTest(unittest.TestCase):
         return last_address_file().read_bytes()
 
     def test_a_later_start_opens_its_address_in_the_running_window_and_ends(self):
-        veloxa = self.start(self.server.url("/first.html"))
+        veloxa = self.start_veloxa(self.server.url("/first.html"))
         window = self.main_window(veloxa, "First page")
 
         later = subprocess.run([self.binary, self.server.url("/second.html")], capture_output=True, timeout=60)
@@ -67,7 +58,7 @@ class DesktopTest(unittest.TestCase):
         (self.folder / "plain.html").write_text(page("Plain file"))
         (self.folder / "later").mkdir()
         (self.folder / "later" / "-odd.html").write_text(page("Odd file"))
-        veloxa = self.start("plain.html", cwd=self.folder)
+        veloxa = self.start_veloxa("plain.html", cwd=self.folder)
         window = self.main_window(veloxa, "Plain file")
 
         later = subprocess.run([self.binary, "--", "-odd.html"], cwd=self.folder / "later", capture_output=True,
@@ -89,7 +80,7 @@ class DesktopTest(unittest.TestCase):
                 self.assertIn(reason, refused.stderr)
                 self.assertEqual(len(refused.stderr.splitlines()), 1)
         # The running program is asked the same, and the page it shows stays.
-        veloxa = self.start(self.server.url("/first.html"))
+        veloxa = self.start_veloxa(self.server.url("/first.html"))
         window = self.main_window(veloxa, "First page")
         refused = subprocess.run([self.binary, "javascript:location='/second.html'"], capture_output=True, timeout=60)
         self.assertEqual(refused.returncode, 2)
@@ -108,7 +99,7 @@ class DesktopTest(unittest.TestCase):
                 # starts its background jobs so), one the test catches as not.
                 previous = signal.signal(sig, lambda *_: None)
                 try:
-                    veloxa = self.start()
+                    veloxa = self.start_veloxa()
                 finally:
                     signal.signal(sig, previous)
                 self.main_window(veloxa, "Moved page")
@@ -119,7 +110,7 @@ class DesktopTest(unittest.TestCase):
     def test_without_a_session_bus_it_still_starts_on_its_address(self):
         environment = dict(os.environ, DBUS_SESSION_BUS_ADDRESS="unix:path=" + str(self.folder / "no-bus"))
         with tempfile.TemporaryFile() as errors:
-            veloxa = self.start(self.server.url("/first.html"), env=environment, stderr=errors)
+            veloxa = self.start_veloxa(self.server.url("/first.html"), env=environment, stderr=errors)
             window = self.main_window(veloxa, "First page")
             self.assertEqual(self.close_and_read_last_address(veloxa, window),
                              self.server.url("/first.html").encode() + b"\r\n")
@@ -139,7 +130,7 @@ class DesktopTest(unittest.TestCase):
 
     def test_gtk_s_display_option_names_the_display_with_an_address_after_it(self):
         environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
-        veloxa = self.start("--display", os.environ["DISPLAY"], self.server.url("/first.html"), env=environment)
+        veloxa = self.start_veloxa("--display", os.environ["DISPLAY"], self.server.url("/first.html"), env=environment)
         window = self.main_window(veloxa, "First page")
         self.assertEqual(self.close_and_read_last_address(veloxa, window),
                          self.server.url("/first.html").encode() + b"\r\n")
@@ -148,7 +139,7 @@ class DesktopTest(unittest.TestCase):
         last = last_address_file()
         last.parent.mkdir(parents=True, exist_ok=True)
         last.write_bytes(self.server.url("/first.html").encode() + b"\r\n")
-        veloxa = self.start()
+        veloxa = self.start_veloxa()
         self.close_and_read_last_address(veloxa, self.main_window(veloxa, "First page"))
 
         shown = subprocess.run([self.binary, "--help"], capture_output=True, text=True, timeout=60, check=True).stdout
@@ -168,22 +159,18 @@ class DesktopTest(unittest.TestCase):
             b"Signature: 8a477f597d28d172789f06886806bc55"))
 
 
-class SessionEndTest(unittest.TestCase):
+class SessionEndTest(VeloxaTest):
     """With a session manager on the bus, which the program registers with."""
-    binary = None
 
     def test_the_session_s_end_saves_the_page_shown_and_ends_the_program(self):
-        server = PageServer({"/moving.html": page("Moving page", "location.replace('/moved.html')"),
+        server = self.serve({"/moving.html": page("Moving page", "location.replace('/moved.html')"),
                              "/moved.html": page("Moved page")})
-        self.addCleanup(server.close)
         session = SessionManager()
         self.addCleanup(session.close)
         last = last_address_file()
         last.parent.mkdir(parents=True, exist_ok=True)
         last.write_bytes(server.url("/moving.html").encode() + b"\r\n")
-        veloxa = start_veloxa(self.binary)
-        self.addCleanup(veloxa.wait)
-        self.addCleanup(veloxa.kill)
+        veloxa = self.start_veloxa()
         wait_for(lambda: find_window(CAPTION + "Moved page"), what="the moved page")
         self.assertIn("org.veloxa.Veloxa", session.registered)
 
@@ -195,17 +182,12 @@ class SessionEndTest(unittest.TestCase):
         self.assertEqual(veloxa.wait(timeout=30), 0)
 
 
-class RaiseTest(unittest.TestCase):
+class RaiseTest(VeloxaTest):
     """Under a window manager, which decides what comes to the front."""
-    binary = None
 
     def test_a_later_start_without_address_brings_the_running_window_to_the_front(self):
-        openbox = start_window_manager()
-        self.addCleanup(openbox.wait)
-        self.addCleanup(openbox.terminate)
-        veloxa = start_veloxa(self.binary)
-        self.addCleanup(veloxa.wait)
-        self.addCleanup(veloxa.kill)
+        self.start_window_manager()
+        veloxa = self.start_veloxa()
         window = wait_for(lambda: [w for w in find_window(CAPTION) if window_pid(w) == veloxa.pid],
                           what="the main window")[0]
         wait_for(lambda: active_window() == window, what="the main window active")

@@ -4,8 +4,8 @@ import subprocess
 import sys
 import unittest
 
-from veloxa_e2e import (PageServer, close_window, find_window, geometry, last_address_file, start_veloxa,
-                        start_window_manager, wait_for, window_title)
+from veloxa_e2e import (close_window, find_window, geometry, last_address_file, VeloxaTest, wait_for, window_title,
+                        write_last_address)
 
 # The whole page is one button that prints; the page also tries to print by
 # itself, every 200 ms, and counts its tries in its title.
@@ -15,15 +15,10 @@ PAGE = """<html><head><title>tries 0</title></head><body style="margin: 0">
 </body></html>"""
 
 
-class PagePrintTest(unittest.TestCase):
-    binary = None
-
+class PagePrintTest(VeloxaTest):
     def setUp(self):
-        openbox = start_window_manager()
-        self.addCleanup(openbox.wait)
-        self.addCleanup(openbox.terminate)
-        self.server = PageServer({"/print.html": PAGE})
-        self.addCleanup(self.server.close)
+        self.start_window_manager()
+        self.server = self.serve({"/print.html": PAGE})
 
     def tries(self, window):
         title = window_title(window)
@@ -32,12 +27,8 @@ class PagePrintTest(unittest.TestCase):
 
     def test_the_main_window_closes_while_the_print_dialog_of_a_click_is_open(self):
         address = self.server.url("/print.html")
-        last = last_address_file()
-        last.parent.mkdir(parents=True, exist_ok=True)
-        last.write_bytes(address.encode() + b"\r\n")
-        veloxa = start_veloxa(self.binary)
-        self.addCleanup(veloxa.wait)
-        self.addCleanup(veloxa.kill)
+        write_last_address(address)
+        veloxa = self.start_veloxa()
         window = wait_for(lambda: find_window("[Veloxa 5.0] - tries "), what="the main window")[0]
         wait_for(lambda: self.tries(window) >= 10, what="the page's tries to print")
         self.assertEqual(find_window("Print"), [])
@@ -47,6 +38,7 @@ class PagePrintTest(unittest.TestCase):
         dialog = wait_for(lambda: find_window("Print"), what="the print dialog")[0]
         self.assertNotEqual(dialog, window)
 
+        last = last_address_file()
         last.write_bytes(b"stale\r\n")
         close_window(window)
         self.assertEqual(veloxa.wait(timeout=30), 0)

@@ -10,9 +10,8 @@ import subprocess
 import sys
 import unittest
 
-from veloxa_e2e import (PageServer, accessible_app, active_window, choose_menu, find_accessible, find_window,
-                        geometry, last_address_file, screen_center, start_veloxa, start_window_manager, wait_for,
-                        window_atoms)
+from veloxa_e2e import (accessible_app, active_window, choose_menu, find_accessible, find_window, geometry,
+                        screen_center, VeloxaTest, wait_for, window_atoms, write_last_address)
 
 ITEM_PATH = "/aw-cgi/eBayISAPI.dll"
 
@@ -29,27 +28,18 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
 
 
-class SideWindowsTest(unittest.TestCase):
-    binary = None
-
+class SideWindowsTest(VeloxaTest):
     def setUp(self):
-        openbox = start_window_manager()
-        self.addCleanup(openbox.wait)
-        self.addCleanup(openbox.terminate)
-        self.server = PageServer({"/blank.html": "<html><body>blank</body></html>",
+        self.start_window_manager()
+        self.server = self.serve({"/blank.html": "<html><body>blank</body></html>",
                                   ITEM_PATH: "<html><head><title>Item</title></head><body>item</body></html>",
                                   "/typed.html": "<html><body>typed</body></html>"})
-        self.addCleanup(self.server.close)
         settings = pathlib.Path(os.environ["XDG_CONFIG_HOME"]) / "veloxa" / "veloxa.ini"
         settings.parent.mkdir(parents=True, exist_ok=True)
         settings.write_text("[SiteUrls]\nAuctionItemPage=" + self.server.url(ITEM_PATH + "?ViewItem&item=") + "\n")
-        last = last_address_file()
-        last.parent.mkdir(parents=True, exist_ok=True)
-        last.write_bytes(self.server.url("/blank.html").encode() + b"\r\n")
-        self.veloxa = start_veloxa(self.binary)
-        self.addCleanup(self.veloxa.wait)
-        self.addCleanup(self.veloxa.kill)
-        self.main = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
+        write_last_address(self.server.url("/blank.html"))
+        self.veloxa = self.start_veloxa()
+        self.main = self.main_window_of(self.veloxa)
         wait_for(lambda: "/blank.html" in self.server.log, what="the start page")
         self.app = accessible_app()
         self.address = wait_for(lambda: find_accessible(self.app, "text", "Address"), what="the address box")

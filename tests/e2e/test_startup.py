@@ -5,19 +5,15 @@ import sys
 import tempfile
 import unittest
 
-from veloxa_e2e import (PageServer, Program, close_window, find_window, last_address_file, start_veloxa,
-                        wait_for, window_title)
+from veloxa_e2e import (close_window, find_window, last_address_file, Program, VeloxaTest, wait_for, window_title)
 
 PAGE = """<html><head><title>Start page</title></head>
 <body onload="fetch('/loaded')"><a href="/other.html">other</a></body></html>"""
 
 
-class StartupTest(unittest.TestCase):
-    binary = None
-
+class StartupTest(VeloxaTest):
     def setUp(self):
-        self.server = PageServer({"/start.html": PAGE, "/loaded": "", "/other.html": "<p>other</p>"})
-        self.addCleanup(self.server.close)
+        self.server = self.serve({"/start.html": PAGE, "/loaded": "", "/other.html": "<p>other</p>"})
 
     def test_starts_on_the_last_address_and_saves_it_on_close(self):
         address = self.server.url("/start.html")
@@ -25,9 +21,7 @@ class StartupTest(unittest.TestCase):
         last.parent.mkdir(parents=True, exist_ok=True)
         last.write_bytes(address.encode() + b"\r\n")
 
-        veloxa = start_veloxa(self.binary)
-        self.addCleanup(veloxa.wait)
-        self.addCleanup(veloxa.kill)
+        veloxa = self.start_veloxa()
         window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
         self.assertTrue(window_title(window).startswith("[Veloxa 5.0] - "))
         wait_for(lambda: "/loaded" in self.server.log, what="the page's onload request")
@@ -50,9 +44,7 @@ class StartupTest(unittest.TestCase):
         last = last_address_file()
         last.parent.mkdir(parents=True, exist_ok=True)
         last.write_bytes(self.server.url("/grow.html").encode() + b"\r\n")
-        veloxa = start_veloxa(self.binary)
-        self.addCleanup(veloxa.wait)
-        self.addCleanup(veloxa.kill)
+        veloxa = self.start_veloxa()
         window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
         wait_for(lambda: "/grown" in self.server.log, what="the page's grown address")
         wait_for(lambda: "qqqq" in window_title(window), what="the grown address in the caption")
@@ -64,9 +56,7 @@ class StartupTest(unittest.TestCase):
 
         last.write_bytes(b"http://x/?" + b"q" * (17 * 1024 * 1024) + b"\r\n")
         with tempfile.TemporaryFile() as errors:
-            veloxa = start_veloxa(self.binary, stderr=errors)
-            self.addCleanup(veloxa.wait)
-            self.addCleanup(veloxa.kill)
+            veloxa = self.start_veloxa(stderr=errors)
             window = wait_for(lambda: find_window("[Veloxa 5.0] - "), what="the main window")[0]
             close_window(window)
             self.assertEqual(veloxa.wait(timeout=30), 0)

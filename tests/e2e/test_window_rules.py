@@ -13,9 +13,9 @@ import sys
 import tempfile
 import unittest
 
-from veloxa_e2e import (accessible_app, window_pid, window_title, active_window, choose_menu, click_accessible, close_window, extents,
+from veloxa_e2e import (accessible_app, active_window, choose_menu, click_accessible, close_window, extents,
                         find_accessible, find_window, geometry, has_state, pause, restore_window, screen_center,
-                        start_veloxa, start_window_manager, wait_for, window_atoms)
+                        VeloxaTest, wait_for, window_atoms, window_pid, window_title)
 
 
 def pixels(twips):
@@ -27,21 +27,13 @@ def menu_bar(app):
     return pyatspi.findDescendant(app, lambda node: node is not None and node.getRoleName() == "menu bar")
 
 
-class WindowRulesTest(unittest.TestCase):
-    binary = None
-
+class WindowRulesTest(VeloxaTest):
     def setUp(self):
-        openbox = start_window_manager()
-        self.addCleanup(openbox.wait)
-        self.addCleanup(openbox.terminate)
+        self.start_window_manager()
         self.errors = tempfile.TemporaryFile()
         self.addCleanup(self.errors.close)
-        self.veloxa = start_veloxa(self.binary, stderr=self.errors)
-        # Gone, with its windows, before the next test looks for its own.
-        self.addCleanup(self.veloxa.wait)
-        self.addCleanup(self.veloxa.kill)
-        self.window = wait_for(lambda: [w for w in find_window("[Veloxa 5.0] - ") if window_pid(w) == self.veloxa.pid],
-                               what="the main window")[0]
+        self.veloxa = self.start_veloxa(stderr=self.errors)
+        self.window = self.main_window_of(self.veloxa)
         self.app = accessible_app()
 
     def go_from_address_box(self, text):

@@ -9,6 +9,7 @@ import signal
 import subprocess
 import threading
 import time
+import unittest
 
 
 class PageServer:
@@ -291,3 +292,38 @@ def read_whole_tree(node):
     except NotImplementedError:
         pass
     return 1 + sum(read_whole_tree(node.getChildAtIndex(index)) for index in range(node.childCount))
+
+
+def write_last_address(address):
+    """The address the next start opens, as the main window's closing wrote it."""
+    last = last_address_file()
+    last.parent.mkdir(parents=True, exist_ok=True)
+    last.write_bytes(address.encode() + b"\r\n")
+
+
+class VeloxaTest(unittest.TestCase):
+    """A case that starts the built program (binary, from the command line)
+    and ends what it started when it ends."""
+    binary = None
+
+    def start_window_manager(self):
+        openbox = start_window_manager()
+        self.addCleanup(openbox.wait)
+        self.addCleanup(openbox.terminate)
+
+    def serve(self, pages):
+        server = PageServer(pages)
+        self.addCleanup(server.close)
+        return server
+
+    def start_veloxa(self, *arguments, **options):
+        veloxa = start_veloxa(self.binary, *arguments, **options)
+        # Gone, with its windows, before the next test looks for its own.
+        self.addCleanup(veloxa.wait)
+        self.addCleanup(veloxa.kill)
+        return veloxa
+
+    @staticmethod
+    def main_window_of(veloxa):
+        return wait_for(lambda: [w for w in find_window("[Veloxa 5.0] - ") if window_pid(w) == veloxa.pid],
+                        what="the main window")[0]

@@ -2,7 +2,7 @@
 // program, with nothing on the machine touched.
 #include "form1_fixture.h"
 
-#include "support/layout_probes.h"
+#include "support/layout_check.h"
 #include "support/user_input.h"
 
 
@@ -77,8 +77,7 @@ TEST_F(OptimizerTest, OpensReadyWithEnterOnBeginAndRefusesToClose) {
   EXPECT_EQ(optimizer.Label3.get_text(), "");
   EXPECT_EQ(optimizer.get_focus(), &optimizer.Command1);
 
-  GdkEventAny close{GDK_DELETE, optimizer.get_window()->gobj(), TRUE};
-  optimizer.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(optimizer);
   Pump();
   EXPECT_EQ(windows.Instance<Form10>(), &optimizer);
   EXPECT_TRUE(optimizer.get_visible());
@@ -98,26 +97,15 @@ TEST_F(OptimizerTest, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form10& optimizer = Open();
   optimizer.Command1.clicked();
   clock.Advance(100);
-  struct Place {
-    const char* name;
-    Gtk::Widget* control;
-    int left, top, width, height;
-  };
-  const Place places[] = {
+  const std::vector<test_support::Place> places = {
       {"Label1", &optimizer.Label1, 0, 0, 4455, 615},
       {"ProgressBar1", &optimizer.ProgressBar1, 0, 720, 4335, 255},
       {"Command1", &optimizer.Command1, 1680, 1080, 1215, 495},
   };
   Gtk::Widget& client = *optimizer.Command1.get_parent();
-  EXPECT_EQ(client.get_allocated_width(), TwipsToPixels(4575));
-  EXPECT_EQ(client.get_allocated_height(), TwipsToPixels(1590));
+  test_support::ExpectClientArea(client, 4575, 1590);
   Settle(optimizer);
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.name);
-    EXPECT_EQ(test_support::PlaceIn(*place.control, client),
-              (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
-                                 TwipsToPixels(place.height)}));
-  }
+  test_support::ExpectPlaces(client, places);
   EXPECT_TRUE(test_support::CaptionFits(optimizer.Label1));
   EXPECT_TRUE(test_support::CaptionFits(*dynamic_cast<Gtk::Label*>(optimizer.Command1.get_child())));
   for (Gtk::Label* label : {&optimizer.Label2, &optimizer.Label3}) {

@@ -22,10 +22,6 @@ using ::testing::HasSubstr;
 
 constexpr const char* kPassword = "amber meadow";
 
-void Type(Gtk::Window& window, const std::string& text) {
-  for (char c : text) PressKey(window, gdk_unicode_to_keyval(static_cast<guint32>(c)));
-}
-
 class Form11Test : public BrowserTest {
  protected:
   Form11& Open(Form1& form) {
@@ -34,11 +30,6 @@ class Form11Test : public BrowserTest {
     // It opens with the keyboard, as the user's keys find it.
     PumpUntil([&] { return site.has_toplevel_focus(); });
     return site;
-  }
-  void CloseWithTheCloseBox(Form11& site) {
-    GdkEventAny close{GDK_DELETE, site.get_window()->gobj(), TRUE};
-    site.event(reinterpret_cast<GdkEvent*>(&close));
-    Pump();
   }
   void SignIn(Form11& site, const std::string& password) {
     site.MultiPage1.set_current_page(1);
@@ -161,7 +152,7 @@ TEST_F(Form11Test, AStoredHashThatCannotBeUsedRefusesEveryPasswordAndSaysWhyOnce
     boxes.while_open = [&] { refused.push_back(site.TextBox1.get_text()); };
     site.MultiPage1.set_current_page(1);
     site.TextBox1.grab_focus();
-    Type(site, kPassword);
+    test_support::TypeText(site, kPassword);
     PressKey(site, GDK_KEY_Return);
     PumpUntil([&] { return !boxes.shown.empty(); });
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -172,10 +163,10 @@ TEST_F(Form11Test, AStoredHashThatCannotBeUsedRefusesEveryPasswordAndSaysWhyOnce
     EXPECT_EQ(site.TextBox1.get_text(), "");
 
     // Tried again, by Enter and by a click: the plain refusal.
-    Type(site, kPassword);
+    test_support::TypeText(site, kPassword);
     PressKey(site, GDK_KEY_Return);
     PumpUntil([&] { return boxes.shown.size() == 2; });
-    Type(site, kPassword);
+    test_support::TypeText(site, kPassword);
     test_support::Click(site.CommandButton2, 10, 10);
     PumpUntil([&] { return boxes.shown.size() == 3; });
     ASSERT_EQ(boxes.shown.size(), 3u);
@@ -185,7 +176,8 @@ TEST_F(Form11Test, AStoredHashThatCannotBeUsedRefusesEveryPasswordAndSaysWhyOnce
     EXPECT_TRUE(site.get_visible());
     EXPECT_EQ(site.TextBox1.get_text(), "");
     EXPECT_TRUE(web.navigated.empty());
-    CloseWithTheCloseBox(site);
+    test_support::PressCloseBox(site);
+    Pump();
   }
 }
 
@@ -204,7 +196,8 @@ TEST_F(Form11Test, TheCloseBoxDestroysItAndTheNextKeywordStartsOnWebSite) {
   Form11& site = Open(form);
   site.MultiPage1.set_current_page(1);
   site.TextBox1.set_text("half typed");
-  CloseWithTheCloseBox(site);
+  test_support::PressCloseBox(site);
+  Pump();
   EXPECT_EQ(windows.Instance<Form11>(), nullptr);
   Form11& fresh = Open(form);
   EXPECT_EQ(fresh.MultiPage1.get_current_page(), 0);

@@ -1,12 +1,15 @@
 // The file utilities window.
 #include "form1_fixture.h"
 
+#include "support/layout_check.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
 
 #include <gtkmm/entry.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace veloxa {
 namespace {
@@ -63,36 +66,36 @@ TEST_F(Form13Test, OpensOnTheDeletePageWithEmptyBoxesAndTheCaretInTheFirst) {
 TEST_F(Form13Test, ControlsTakeTheirTwipPlacesOnTheirPages) {
   Form1& form = Start();
   Form13& u = Open(form);
-  struct Place {
-    Gtk::Widget* widget;
-    Gtk::Widget* page;
-    int left, top, width, height;
+  Pump();
+  test_support::ExpectPlaces(*u.MultiPage1.get_parent(), {{"MultiPage1", &u.MultiPage1, 0, 0, 4680, 2760}});
+  const std::pair<Gtk::Widget*, std::vector<test_support::Place>> pages[] = {
+      {&u.Page1,
+       {{"TextBox1", &u.TextBox1, 120, 480, 4320, 315},
+        {"Label1", &u.Label1, 120, 240, 960, 240},
+        {"CommandButton1", &u.CommandButton1, 3000, 960, 1320, 480},
+        {"CommandButton2", &u.CommandButton2, 3000, 1440, 1320, 480},
+        {"CommandButton10", &u.CommandButton10, 360, 1320, 1680, 360}}},
+      {&u.Page2,
+       {{"Label2", &u.Label2, 120, 240, 960, 240},
+        {"TextBox2", &u.TextBox2, 120, 480, 4320, 315},
+        {"CommandButton3", &u.CommandButton3, 3000, 960, 1320, 480},
+        {"CommandButton4", &u.CommandButton4, 3000, 1440, 1320, 480},
+        {"CommandButton9", &u.CommandButton9, 360, 1320, 1680, 360}}},
+      {&u.Page3,
+       {{"Label3", &u.Label3, 120, 240, 1320, 240},
+        {"TextBox3", &u.TextBox3, 120, 480, 2760, 315},
+        {"CommandButton5", &u.CommandButton5, 3000, 360, 1440, 480},
+        {"CommandButton6", &u.CommandButton6, 3000, 960, 1440, 480},
+        {"CommandButton7", &u.CommandButton7, 3000, 1560, 1440, 480},
+        {"Label4", &u.Label4, 120, 960, 1200, 240},
+        {"TextBox4", &u.TextBox4, 120, 1200, 2760, 315},
+        {"CommandButton8", &u.CommandButton8, 360, 1680, 1560, 360}}},
   };
-  const Place places[] = {
-      {&u.MultiPage1, nullptr, 0, 0, 4680, 2760},
-      {&u.TextBox1, &u.Page1, 120, 480, 4320, 315},        {&u.Label1, &u.Page1, 120, 240, 960, 240},
-      {&u.CommandButton1, &u.Page1, 3000, 960, 1320, 480}, {&u.CommandButton2, &u.Page1, 3000, 1440, 1320, 480},
-      {&u.CommandButton10, &u.Page1, 360, 1320, 1680, 360},
-      {&u.Label2, &u.Page2, 120, 240, 960, 240},           {&u.TextBox2, &u.Page2, 120, 480, 4320, 315},
-      {&u.CommandButton3, &u.Page2, 3000, 960, 1320, 480}, {&u.CommandButton4, &u.Page2, 3000, 1440, 1320, 480},
-      {&u.CommandButton9, &u.Page2, 360, 1320, 1680, 360},
-      {&u.Label3, &u.Page3, 120, 240, 1320, 240},          {&u.TextBox3, &u.Page3, 120, 480, 2760, 315},
-      {&u.CommandButton5, &u.Page3, 3000, 360, 1440, 480}, {&u.CommandButton6, &u.Page3, 3000, 960, 1440, 480},
-      {&u.CommandButton7, &u.Page3, 3000, 1560, 1440, 480}, {&u.Label4, &u.Page3, 120, 960, 1200, 240},
-      {&u.TextBox4, &u.Page3, 120, 1200, 2760, 315},       {&u.CommandButton8, &u.Page3, 360, 1680, 1560, 360},
-  };
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.widget->get_accessible()->get_name() + " " + std::to_string(place.left) + "," +
-                 std::to_string(place.top));
+  for (const auto& [page, places] : pages) {
     // Only the shown page is laid out.
-    if (place.page) u.MultiPage1.set_current_page(u.MultiPage1.page_num(*place.page));
+    u.MultiPage1.set_current_page(u.MultiPage1.page_num(*page));
     Pump();
-    int x = -1, y = -1;
-    place.widget->translate_coordinates(place.page ? *place.page : *u.MultiPage1.get_parent(), 0, 0, x, y);
-    EXPECT_EQ(x, TwipsToPixels(place.left));
-    EXPECT_EQ(y, TwipsToPixels(place.top));
-    EXPECT_EQ(place.widget->get_allocated_width(), TwipsToPixels(place.width));
-    EXPECT_EQ(place.widget->get_allocated_height(), TwipsToPixels(place.height));
+    test_support::ExpectPlaces(*page, places);
   }
   // Each page's area, inside the page control.
   for (Gtk::Widget* page : {static_cast<Gtk::Widget*>(&u.Page1), static_cast<Gtk::Widget*>(&u.Page2),
@@ -363,8 +366,7 @@ TEST_F(Form13Test, TheCloseBoxDiscardsTheWindowAndTheNextOneStartsAfresh) {
   Form13& u = Open(form);
   u.MultiPage1.set_current_page(1);
   u.TextBox2.set_text("/typed");
-  GdkEventAny close{GDK_DELETE, u.get_window()->gobj(), TRUE};
-  u.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(u);
   Pump();
   EXPECT_EQ(windows.Instance<Form13>(), nullptr);
   Form13& fresh = Open(form);

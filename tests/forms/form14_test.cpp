@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "support/german_numbers.h"
-#include "support/layout_probes.h"
+#include "support/layout_check.h"
 #include "support/user_input.h"
 
 namespace veloxa {
@@ -21,10 +21,6 @@ using test_support::PressKey;
 using namespace std::string_literals;
 
 constexpr const char* kFilter = "Text Documents (*.txt)|*.txt|All Files (*.*)|*.*|";
-
-void Type(Gtk::Window& window, const std::string& text) {
-  for (gunichar c : Glib::ustring(text)) PressKey(window, gdk_unicode_to_keyval(c));
-}
 
 // Where a long text first differs from the one expected, with a little of
 // each from there; empty when they are the same. (The test framework's own
@@ -136,26 +132,15 @@ TEST_F(NotepadTest, TabVisitsTheBoxesAndPrintFromTheFaceBox) {
 // puts it, as large as the layout makes it, with its caption whole.
 TEST_F(NotepadTest, ControlsHaveExactlyTheirTwipPlacesAndTheCaptionFits) {
   form14& notepad = Open();
-  struct Place {
-    const char* name;
-    Gtk::Widget* control;
-    int left, top, width, height;
-  };
-  const Place places[] = {
+  const std::vector<test_support::Place> places = {
       {"Combo1", &notepad.Combo1, 120, 120, 1575, 315},
       {"Combo2", &notepad.Combo2, 1800, 120, 615, 315},
       {"Command1", &notepad.Command1, 5280, 120, 1215, 375},
       {"Text1", &notepad.Text1, 0, 600, 6615, 3375},
   };
   Gtk::Widget& client = *notepad.Command1.get_parent();
-  EXPECT_EQ(client.get_allocated_width(), TwipsToPixels(6630));
-  EXPECT_EQ(client.get_allocated_height(), TwipsToPixels(3975));
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.name);
-    EXPECT_EQ(test_support::PlaceIn(*place.control, client),
-              (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
-                                 TwipsToPixels(place.height)}));
-  }
+  test_support::ExpectClientArea(client, 6630, 3975);
+  test_support::ExpectPlaces(client, places);
   EXPECT_TRUE(test_support::CaptionFits(*dynamic_cast<Gtk::Label*>(notepad.Command1.get_child())));
 }
 
@@ -212,7 +197,7 @@ TEST_F(NotepadTest, AnEditedTextIsSavedInItsFilesEncodingOrNothingIsWritten) {
   OpenFile(notepad, file);
   notepad.Text1.view().grab_focus();
   PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
-  Type(notepad, " €");
+  test_support::TypeText(notepad, " €");
   SaveFile(notepad, file);
   const std::string with_euro = "Gr\xFC\xDF Gott \x80\r\n";
   EXPECT_EQ(test_support::ReadBytes(file), with_euro);
@@ -220,7 +205,7 @@ TEST_F(NotepadTest, AnEditedTextIsSavedInItsFilesEncodingOrNothingIsWritten) {
 
   // A character the code page has no byte for: said, and nothing written.
   PressKey(notepad, GDK_KEY_Return);
-  Type(notepad, "Ω");
+  test_support::TypeText(notepad, "Ω");
   SaveFile(notepad, file);
   ASSERT_EQ(boxes.shown.size(), 1u);
   for (const char* named : {"letter.txt", "Windows-1252", "line 2", "\"Ω\"", "Nothing was written"})
@@ -237,7 +222,7 @@ TEST_F(NotepadTest, AnEditedTextIsSavedInItsFilesEncodingOrNothingIsWritten) {
   // A UTF-8 file, and a new text in this UTF-8 locale, take any character.
   OpenFile(notepad, files.Write("utf8.txt", "\xC3\xBC\r\n"));
   PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
-  Type(notepad, "Ω");
+  test_support::TypeText(notepad, "Ω");
   SaveFile(notepad, files / "utf8.txt");
   EXPECT_EQ(test_support::ReadBytes(files / "utf8.txt"), "\xC3\xBC\xCE\xA9\r\n");
   EXPECT_EQ(boxes.shown.size(), 1u);
@@ -466,7 +451,7 @@ TEST_F(NotepadTest, CtrlEndInALongFileShowsItsEndAndWhatIsTypedThere) {
   Gtk::TextView& view = notepad.Text1.view();
   test_support::Click(view, 50, 50);
   PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
-  Type(notepad, "typed");
+  test_support::TypeText(notepad, "typed");
   test_support::WaitForFrame(notepad);
   test_support::WaitForFrame(notepad);
   Gdk::Rectangle caret, visible;
@@ -539,9 +524,9 @@ TEST_F(NotepadTest, EveryLineBreakTypedOrPastedIsACrLfSoATypedTextComesBackTheSa
   for (const Enter& enter : enters) {
     SCOPED_TRACE(enter.name);
     empty_the_box();
-    Type(notepad, "a");
+    test_support::TypeText(notepad, "a");
     PressKey(notepad, enter.key, enter.modifiers);
-    Type(notepad, "b");
+    test_support::TypeText(notepad, "b");
     EXPECT_EQ(notepad.Text1.Text(), "a\r\nb");
   }
   for (const Pasted& paste : pastes) {
@@ -552,7 +537,7 @@ TEST_F(NotepadTest, EveryLineBreakTypedOrPastedIsACrLfSoATypedTextComesBackTheSa
   }
 
   empty_the_box();
-  Type(notepad, "ab");
+  test_support::TypeText(notepad, "ab");
   PressKey(notepad, GDK_KEY_Return, Gdk::CONTROL_MASK);
   PressKey(notepad, GDK_KEY_KP_Enter);
   Paste(notepad, "c\nd");
@@ -572,7 +557,7 @@ TEST_F(NotepadTest, EveryLineBreakTypedOrPastedIsACrLfSoATypedTextComesBackTheSa
   OpenFile(notepad, files.Write("lf.txt", "x\ny"));
   PressKey(notepad, GDK_KEY_End, Gdk::CONTROL_MASK);
   PressKey(notepad, GDK_KEY_Return, Gdk::CONTROL_MASK);
-  Type(notepad, "z");
+  test_support::TypeText(notepad, "z");
   SaveFile(notepad, files / "lf.txt");
   EXPECT_EQ(test_support::ReadBytes(files / "lf.txt"), "x\ny\r\nz");
 }
@@ -742,8 +727,7 @@ TEST_F(NotepadTest, TheCloseBoxDiscardsAndTheNextOpeningStartsFresh) {
   form14& notepad = Open();
   OpenFile(notepad, files.Write("gone.txt", "gone"));
   notepad.Combo2.get_entry()->set_text("30");
-  GdkEventAny close{GDK_DELETE, notepad.get_window()->gobj(), TRUE};
-  notepad.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(notepad);
   Pump();
   EXPECT_EQ(windows.Instance<form14>(), nullptr);
 

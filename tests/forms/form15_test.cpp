@@ -1,6 +1,7 @@
 // The trail cleaner.
 #include "form1_fixture.h"
 
+#include "support/layout_check.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
 
@@ -26,11 +27,6 @@ class Form15Test : public BrowserTest {
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
   }
-  void CloseBox(Form15& trail) {
-    GdkEventAny close{GDK_DELETE, trail.get_window()->gobj(), TRUE};
-    trail.event(reinterpret_cast<GdkEvent*>(&close));
-    Pump();
-  }
 };
 
 TEST_F(Form15Test, OpensWithTheButtonFocusedAtItsPlaces) {
@@ -41,18 +37,8 @@ TEST_F(Form15Test, OpensWithTheButtonFocusedAtItsPlaces) {
   EXPECT_EQ(trail.get_focus(), &trail.Command1);
   EXPECT_EQ(trail.Label1.get_text(),
             "You can clear your computer of all files indicating what Internet Sites you have visited.");
-  struct Place {
-    Gtk::Widget* widget;
-    int left, top, width, height;
-  } places[] = {{&trail.Label1, 0, 0, 2175, 615}, {&trail.Command1, 0, 720, 2175, 495}};
-  for (const Place& place : places) {
-    int x = -1, y = -1;
-    place.widget->translate_coordinates(*trail.get_child(), 0, 0, x, y);
-    EXPECT_EQ(x, TwipsToPixels(place.left));
-    EXPECT_EQ(y, TwipsToPixels(place.top));
-    EXPECT_EQ(place.widget->get_allocated_width(), TwipsToPixels(place.width));
-    EXPECT_EQ(place.widget->get_allocated_height(), TwipsToPixels(place.height));
-  }
+  test_support::ExpectPlaces(*trail.get_child(), {{"Label1", &trail.Label1, 0, 0, 2175, 615},
+                                                  {"Command1", &trail.Command1, 0, 720, 2175, 495}});
   // The whole caption can be read: its wrapped lines fit the label.
   int text_width = 0, text_height = 0;
   trail.Label1.get_layout()->get_pixel_size(text_width, text_height);
@@ -82,7 +68,8 @@ TEST_F(Form15Test, ClearTrailEmptiesTheFourFoldersAfterTheEngineAndThenCloses) {
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(trail.Command1.is_sensitive());
   trail.Command1.clicked();
-  CloseBox(trail);
+  test_support::PressCloseBox(trail);
+  Pump();
   ASSERT_EQ(windows.Instance<Form15>(), &trail);
   EXPECT_EQ(browsing_data.calls, std::vector<std::string>{"clear"});
 
@@ -169,7 +156,8 @@ TEST_F(Form15Test, ALinkedTrailFolderIsNotFollowedAndTheOthersAreCleared) {
 TEST_F(Form15Test, TheCloseBoxDiscardsTheWindowAndClearsNothing) {
   WriteBytes(Drive("Temp") / "file.txt", "x");
   Form1& form = Start();
-  CloseBox(Open(form));
+  test_support::PressCloseBox(Open(form));
+  Pump();
   EXPECT_EQ(windows.Instance<Form15>(), nullptr);
   EXPECT_TRUE(browsing_data.calls.empty());
   EXPECT_TRUE(fs::exists(Drive("Temp") / "file.txt"));

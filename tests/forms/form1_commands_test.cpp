@@ -21,12 +21,6 @@ class Form1CommandsTest : public BrowserTest {
     BrowserTest::SetUp();
     for (WindowKey window : KeywordWindows()) DefineProbeWindow(window);
   }
-  void Type(Form1& form, const std::string& text) { form.Combo1.get_entry()->set_text(text); }
-  void Go(Form1& form, const std::string& text) {
-    Type(form, text);
-    form.Command1.face().clicked();
-    Pump();
-  }
 };
 
 TEST_F(Form1CommandsTest, GoOpensTheKeywordsWindowWithoutNavigating) {
@@ -38,7 +32,8 @@ TEST_F(Form1CommandsTest, GoOpensTheKeywordsWindowWithoutNavigating) {
   web.navigated.clear();
   for (const auto& [keyword, window] : keywords) {
     SCOPED_TRACE(keyword);
-    Go(form, keyword);
+    test_support::Go(form, keyword);
+    Pump();
     EXPECT_TRUE(Visible(window));
     EXPECT_EQ(form.Combo1.get_entry()->get_text(), keyword);
     windows.Instance(window)->hide();
@@ -51,7 +46,8 @@ TEST_F(Form1CommandsTest, GoNavigatesToAnythingElseAsTyped) {
   Form1& form = Start();
   web.navigated.clear();
   for (const char* text : {"OPTIONS", "Winop", "trail ", " Corvane", "example.org", "http://x/a b"}) {
-    Go(form, text);
+    test_support::Go(form, text);
+    Pump();
     EXPECT_EQ(web.navigated.back(), text);
   }
   EXPECT_EQ(web.navigated.size(), 6u);
@@ -61,7 +57,7 @@ TEST_F(Form1CommandsTest, GoNavigatesToAnythingElseAsTyped) {
 TEST_F(Form1CommandsTest, EnterInTheAddressBoxClicksGo) {
   Form1& form = Start();
   web.navigated.clear();
-  Type(form, "http://typed/");
+  test_support::PasteAddress(form, "http://typed/");
   form.Combo1.get_entry()->grab_focus();
   form.Combo1.get_entry()->activate();
   // A button activated from the keyboard shows itself pressed briefly
@@ -74,13 +70,14 @@ TEST_F(Form1CommandsTest, AKeywordWhoseWindowTheProgramLacksOpensNothing) {
   windows.Define(KeyOf<Form15>(), nullptr);
   Form1& form = Start();
   web.navigated.clear();
-  Go(form, "trail");
+  test_support::Go(form, "trail");
+  Pump();
   EXPECT_TRUE(web.navigated.empty());
 }
 
 TEST_F(Form1CommandsTest, GoUrlNavigatesWithoutTestingKeywords) {
   Form1& form = Start();
-  Type(form, "winop");
+  test_support::PasteAddress(form, "winop");
   form.mnuFileGoURL.activate();
   EXPECT_EQ(web.navigated.back(), "winop");
   EXPECT_FALSE(Visible(KeyOf<Form10>()));
@@ -88,7 +85,7 @@ TEST_F(Form1CommandsTest, GoUrlNavigatesWithoutTestingKeywords) {
 
 TEST_F(Form1CommandsTest, FinishedDocumentsAppendToTheHistoryAndLeaveTheText) {
   Form1& form = Start();
-  Type(form, "typed");
+  test_support::PasteAddress(form, "typed");
   web.Finish("http://a/");
   web.Finish("http://a/");
   web.Finish("http://b/");
@@ -101,7 +98,7 @@ TEST_F(Form1CommandsTest, OnlyAPickFromTheListNavigates) {
   web.Finish("http://a/");
   web.Finish("http://b/");
   web.navigated.clear();
-  Type(form, "http://typed/");
+  test_support::PasteAddress(form, "http://typed/");
   EXPECT_TRUE(web.navigated.empty());
   form.Combo1.set_active(0);
   EXPECT_EQ(web.navigated, std::vector<std::string>{"http://a/"});
@@ -186,7 +183,7 @@ TEST_F(Form1CommandsTest, SearchesAndLinksGoToTheirSites) {
       {&form.mnuLinksBrightfen, urls.BrightfenSite},     {&form.mnuLinksWin, urls.WinfilesSite},
       {&form.mnuLinksDown, urls.DownloadSite},
   };
-  Type(form, "left alone");
+  test_support::PasteAddress(form, "left alone");
   for (const auto& [item, address] : rows) {
     item->activate();
     EXPECT_EQ(web.navigated.back(), address);
@@ -197,7 +194,7 @@ TEST_F(Form1CommandsTest, SearchesAndLinksGoToTheirSites) {
 
 TEST_F(Form1CommandsTest, GoArrowPopsUpTheLinksWithoutTouchingTheAddress) {
   Form1& form = Start();
-  Type(form, "typed");
+  test_support::PasteAddress(form, "typed");
   form.Command1.arrow()->clicked();
   Pump();
   Gtk::Menu* links = form.mnuLinks.get_submenu();

@@ -3,7 +3,7 @@
 #include "form1_fixture.h"
 
 #include "controls/twips.h"
-#include "support/layout_probes.h"
+#include "support/layout_check.h"
 #include "support/user_input.h"
 
 #include <gdkmm/window.h>
@@ -197,12 +197,7 @@ TEST_F(Form1LayoutTest, TabVisitsEveryButtonInTheWindowsOrder) {
 TEST_F(Form1LayoutTest, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form1& form = Start();
   Gtk::Widget& area = *form.Combo1.get_parent();
-  struct Place {
-    const char* name;
-    Gtk::Widget* control;
-    int left, top, width, height;
-  };
-  const Place places[] = {
+  const std::vector<test_support::Place> places = {
       {"Command2", &form.Command2, 120, 0, 735, 375},  {"Command3", &form.Command3, 960, 0, 735, 375},
       {"Command4", &form.Command4, 1800, 0, 735, 375}, {"Command5", &form.Command5, 2640, 0, 735, 375},
       {"Command6", &form.Command6, 3480, 0, 735, 375}, {"Combo1", &form.Combo1, 4440, 0, 5535, 315},
@@ -210,12 +205,7 @@ TEST_F(Form1LayoutTest, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
       {"WebBrowser1", &web.widget(), 120, 480, 11775, 7620},
       {"ProgressBar1", &form.ProgressBar1, 7800, 8160, 3915, 225},
   };
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.name);
-    EXPECT_EQ(test_support::PlaceIn(*place.control, area),
-              (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
-                                 TwipsToPixels(place.height)}));
-  }
+  test_support::ExpectPlaces(area, places);
   for (ToolbarButton* button : {&form.Command2, &form.Command3, &form.Command4, &form.Command5, &form.Command6,
                                 &form.Command1, &form.Toggle1}) {
     SCOPED_TRACE(button->Caption());

@@ -4,6 +4,7 @@
 
 #include "browser/module2.h"
 #include "core/address.h"
+#include "support/user_input.h"
 
 #include <sys/stat.h>
 
@@ -86,8 +87,7 @@ TEST_F(Form1StartupTest, StartNavigatesToTheLastAddressBeforeTheWindowShows) {
 TEST_F(Form1StartupTest, ClosingWritesTheAddressAndEndsTheProgram) {
   Form1& form = Start();
   web.location_url = "http://host/a b.html ";
-  GdkEventAny close{GDK_DELETE, form.get_window()->gobj(), TRUE};
-  form.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(form);
   EXPECT_EQ(ReadBytes(LastAddressFile()), "http://host/a b.html \r\n");
   EXPECT_EQ(quits, 1);
 }
@@ -96,8 +96,7 @@ TEST_F(Form1StartupTest, ClosingWithAnEmptyLocationWritesAnEmptyLine) {
   Form1& form = Start();
   WriteBytes(LastAddressFile(), "http://before/\r\n");
   web.location_url = "";
-  GdkEventAny close{GDK_DELETE, form.get_window()->gobj(), TRUE};
-  form.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(form);
   EXPECT_EQ(ReadBytes(LastAddressFile()), "\r\n");
 }
 
@@ -117,8 +116,7 @@ TEST_F(Form1StartupTest, AFailedWriteStillEndsTheProgram) {
   Form1& form = Start();
   web.location_url = "http://x/";
   testing::internal::CaptureStderr();
-  GdkEventAny close{GDK_DELETE, form.get_window()->gobj(), TRUE};
-  form.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(form);
   std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("last.dll"), std::string::npos) << errors;
   EXPECT_EQ(quits, 1);
@@ -214,8 +212,7 @@ TEST_F(Form1StartupTest, AnAddressLongerThanAnyKeptIsNotSaved) {
   WriteBytes(LastAddressFile(), "http://kept/\r\n");
   Form1& form = Start();
   web.location_url = "http://long/?" + std::string(kMaxAddressLength, 'q');
-  GdkEventAny close{GDK_DELETE, form.get_window()->gobj(), TRUE};
-  form.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(form);
   EXPECT_EQ(ReadBytes(LastAddressFile()), "http://kept/\r\n");
   EXPECT_EQ(quits, 1);
 }

@@ -16,6 +16,7 @@ namespace veloxa {
 namespace {
 
 using test_support::PressKey;
+using test_support::TypeAddress;
 
 class Form1TickTest : public BrowserTest {
  protected:
@@ -23,12 +24,6 @@ class Form1TickTest : public BrowserTest {
     BrowserTest::SetUp();
     DefineProbeWindow(KeyOf<Form5>());
     DefineProbeWindow(KeyOf<Form9>());
-  }
-  // Typed over whatever the address box holds, key by key.
-  void TypeAddress(Form1& form, const std::string& text) {
-    form.Combo1.get_entry()->grab_focus();
-    PressKey(form, GDK_KEY_a, Gdk::CONTROL_MASK);
-    for (char c : text) PressKey(form, gdk_unicode_to_keyval(static_cast<guint32>(c)));
   }
   std::string Address(Form1& form) { return form.Combo1.get_entry()->get_text(); }
   void Hide(WindowKey window) {

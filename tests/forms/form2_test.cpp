@@ -3,7 +3,7 @@
 #include "form1_fixture.h"
 
 #include "about/form3.h"
-#include "support/twip_box.h"
+#include "support/layout_check.h"
 #include "support/screen_pixels.h"
 #include "support/user_input.h"
 
@@ -20,8 +20,6 @@ namespace {
 using test_support::Click;
 using test_support::Grab;
 using test_support::PixelAt;
-using test_support::PlaceIn;
-using test_support::TwipBox;
 using test_support::PointAt;
 using test_support::SamePixels;
 using test_support::SettleInput;
@@ -296,23 +294,17 @@ TEST_F(Form2Test, TabGoesOkDisclaimerSystemInfo) {
 TEST_F(Form2Test, ControlsLinesAndBannerAreWhereTheLayoutPutsThemAndTheCaptionsFit) {
   Form1& form = Start();
   Form2& about = Open(form);
-  EXPECT_EQ(about.get_allocated_width(), TwipsToPixels(4965));
-  EXPECT_EQ(about.get_allocated_height(), TwipsToPixels(3210));
-  struct Place {
-    const char* name;
-    Gtk::Widget& control;
-    int left, top, width, height;
-  };
-  const Place places[] = {
-      {"Image2", about.Image2, 240, 120, 4440, 345},   {"Label1", about.Label1, 240, 960, 1140, 195},
-      {"Label2", about.Label2, 3840, 960, 975, 195},   {"Label3", about.Label3, 240, 1320, 2160, 435},
-      {"Label4", about.Label4, 240, 1800, 2085, 195},  {"Label8", about.Label8, 2520, 1800, 1335, 615},
-      {"Command4", about.Command4, 4080, 1920, 735, 495}, {"Label5", about.Label5, 960, 2280, 615, 195},
-      {"Command3", about.Command3, 1080, 2760, 975, 375}, {"Command1", about.Command1, 4200, 2760, 615, 375},
-  };
-  for (const Place& place : places)
-    EXPECT_EQ(PlaceIn(place.control, about), TwipBox(place.left, place.top, place.width, place.height))
-        << place.name;
+  test_support::ExpectClientArea(about, 4965, 3210);
+  test_support::ExpectPlaces(about, {{"Image2", &about.Image2, 240, 120, 4440, 345},
+                                     {"Label1", &about.Label1, 240, 960, 1140, 195},
+                                     {"Label2", &about.Label2, 3840, 960, 975, 195},
+                                     {"Label3", &about.Label3, 240, 1320, 2160, 435},
+                                     {"Label4", &about.Label4, 240, 1800, 2085, 195},
+                                     {"Label8", &about.Label8, 2520, 1800, 1335, 615},
+                                     {"Command4", &about.Command4, 4080, 1920, 735, 495},
+                                     {"Label5", &about.Label5, 960, 2280, 615, 195},
+                                     {"Command3", &about.Command3, 1080, 2760, 975, 375},
+                                     {"Command1", &about.Command1, 4200, 2760, 615, 375}});
   for (Gtk::Label* label : {static_cast<Gtk::Label*>(&about.Label1), static_cast<Gtk::Label*>(&about.Label2),
                             static_cast<Gtk::Label*>(&about.Label3), static_cast<Gtk::Label*>(&about.Label4),
                             static_cast<Gtk::Label*>(&about.Label8), static_cast<Gtk::Label*>(&about.Label5)})

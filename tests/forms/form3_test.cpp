@@ -4,6 +4,7 @@
 #include "about/form3.h"
 #include "support/twip_box.h"
 #include "support/screen_pixels.h"
+#include "support/user_input.h"
 
 namespace veloxa {
 namespace {
@@ -57,8 +58,7 @@ TEST_F(Form3Test, TheCreditsWithThePictureAndTheLinesAtTheirPlaces) {
 TEST_F(Form3Test, TheCloseBoxDestroysIt) {
   Start();
   Form3& credits = Open();
-  GdkEventAny close{GDK_DELETE, credits.get_window()->gobj(), TRUE};
-  credits.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(credits);
   Pump();
   EXPECT_EQ(windows.Instance<Form3>(), nullptr);
 }

@@ -1,7 +1,7 @@
 // The Internet Options dialog.
 #include "form1_fixture.h"
 
-#include "support/layout_probes.h"
+#include "support/layout_check.h"
 #include "support/user_input.h"
 
 #include <gtkmm/entry.h>
@@ -131,8 +131,7 @@ TEST_F(Form4Test, CloseBoxDestroysAndTheNextOpeningStartsFromTheLayout) {
   Form1& form = Start();
   Form4& options = Open(form);
   Slide(options, 20);
-  GdkEventAny close{GDK_DELETE, options.get_window()->gobj(), TRUE};
-  options.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(options);
   Pump();
   EXPECT_EQ(windows.Instance<Form4>(), nullptr);
   Form4& fresh = Open(form);
@@ -207,12 +206,7 @@ TEST_F(Form4Test, AClickOnTheTrackMovesTheSliderByFiveTowardsThePointer) {
 TEST_F(Form4Test, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form1& form = Start();
   Form4& options = Open(form);
-  struct Place {
-    const char* name;
-    Gtk::Widget* control;
-    int left, top, width, height;
-  };
-  const Place places[] = {
+  const std::vector<test_support::Place> places = {
       {"Slider1", &options.Slider1, 240, 2520, 3375, 375},
       {"Frame3", &options.Frame3, 120, 1800, 4215, 1335},
       {"Text2", &options.Text2, 3660, 2520, 435, 285},
@@ -230,14 +224,8 @@ TEST_F(Form4Test, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
       {"Label2", &options.Label2, 120 + 1080, 3240 + 240, 3015, 495},
   };
   Gtk::Widget& client = *options.Command1.get_parent();
-  EXPECT_EQ(client.get_allocated_width(), TwipsToPixels(4455));
-  EXPECT_EQ(client.get_allocated_height(), TwipsToPixels(4950));
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.name);
-    EXPECT_EQ(test_support::PlaceIn(*place.control, client),
-              (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
-                                 TwipsToPixels(place.height)}));
-  }
+  test_support::ExpectClientArea(client, 4455, 4950);
+  test_support::ExpectPlaces(client, places);
   for (Gtk::Button* button : {&options.Command1, &options.Command2, &options.Command3, &options.Command4,
                               &options.Command5, &options.Command6}) {
     SCOPED_TRACE(button->get_label());

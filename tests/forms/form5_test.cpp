@@ -20,13 +20,7 @@ using test_support::PressKey;
 
 class Form5Test : public BrowserTest {
  protected:
-  void Type(Form1& form, const std::string& text) { form.Combo1.get_entry()->set_text(text); }
   Form5* Location() { return windows.Instance<Form5>(); }
-  void Close(Gtk::Window& window) {
-    GdkEventAny close{GDK_DELETE, window.get_window()->gobj(), TRUE};
-    window.event(reinterpret_cast<GdkEvent*>(&close));
-    Pump();
-  }
   // Enter typed into the window, as the user's keyboard sends it.
   void PressEnterIn(Gtk::Window& window) { PressKey(window, GDK_KEY_Return); }
 };
@@ -97,7 +91,7 @@ TEST_F(Form5Test, TheTailsOfGjpqyShowInsideTheClientAreaInWhateverFace) {
     ~Restore() { SansSerifDrawnIn(""); }
   } restore;
   Form1& form = Start();
-  Type(form, "url");
+  test_support::PasteAddress(form, "url");
   Form5& location = *Location();
   ASSERT_EQ(location.get_allocated_height(), TwipsToPixels(255));
   for (const auto& c : cases) {
@@ -126,10 +120,10 @@ TEST_F(Form5Test, UrlOpensItWithTheCurrentAddressAndOtherCapitalsDoNot) {
   Form1& form = Start();
   web.location_url = "http://current.example/page?q=1";
   for (const char* text : {"Url", "uRL", "url ", "URLs"}) {
-    Type(form, text);
+    test_support::PasteAddress(form, text);
     EXPECT_EQ(Location(), nullptr) << text;
   }
-  Type(form, "url");
+  test_support::PasteAddress(form, "url");
   ASSERT_NE(Location(), nullptr);
   EXPECT_TRUE(Location()->get_visible());
   EXPECT_EQ(Location()->get_title(), "LocationURL");
@@ -141,7 +135,7 @@ TEST_F(Form5Test, UrlOpensItWithTheCurrentAddressAndOtherCapitalsDoNot) {
 TEST_F(Form5Test, EnterOpensTheEditedTextAndTheWindowComesBackHoldingIt) {
   Form1& form = Start();
   web.location_url = "http://first/";
-  Type(form, "URL");
+  test_support::PasteAddress(form, "URL");
   Form5& location = *Location();
   location.Text1.set_text("  edited .example/a b ");
   web.navigated.clear();
@@ -165,23 +159,24 @@ TEST_F(Form5Test, EnterOpensTheEditedTextAndTheWindowComesBackHoldingIt) {
 TEST_F(Form5Test, ClosingPutsLocationInTheAddressBoxAndTheNextUrlStartsAnew) {
   Form1& form = Start();
   web.location_url = "http://first/";
-  Type(form, "url");
+  test_support::PasteAddress(form, "url");
   Location()->Text1.set_text("typed");
-  Close(*Location());
+  test_support::PressCloseBox(*Location());
+  Pump();
   EXPECT_EQ(form.Combo1.get_entry()->get_text(), "Location");
   EXPECT_EQ(Location(), nullptr);
   Elapse(1000);
   EXPECT_EQ(Location(), nullptr);
 
   web.location_url = "http://second/";
-  Type(form, "URL");
+  test_support::PasteAddress(form, "URL");
   ASSERT_NE(Location(), nullptr);
   EXPECT_EQ(Location()->Text1.get_text(), "http://second/");
 }
 
 TEST_F(Form5Test, TheTextBoxFillsTheWindowAndHidesTheButton) {
   Form1& form = Start();
-  Type(form, "url");
+  test_support::PasteAddress(form, "url");
   Form5& location = *Location();
   PumpUntil([&] { return location.Text1.get_mapped(); });
   EXPECT_EQ(location.get_allocated_width(), TwipsToPixels(6375));

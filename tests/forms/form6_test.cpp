@@ -48,7 +48,7 @@ TEST_F(Form6Test, TheKeywordsOpenTheRemoteInThePlaceOfEveryOtherWindow) {
     EXPECT_EQ(remote.get_focus(), &remote.Command1);
     EXPECT_TRUE(keys.calls.empty());
     EXPECT_EQ(form.Combo1.get_entry()->get_text(), keyword);
-    CloseBox(remote);
+    test_support::PressCloseBox(remote);
     Pump();
   }
 }
@@ -56,12 +56,13 @@ TEST_F(Form6Test, TheKeywordsOpenTheRemoteInThePlaceOfEveryOtherWindow) {
 TEST_F(Form6Test, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form6& remote = OpenRemote(Start());
   test_support::WaitForFrame(remote);
-  ExpectPlaces(*remote.Command1.get_parent(), 3495, 1335,
-               {{"Frame1", &remote.Frame1, 0, 0, 1695, 1335},
-                {"Frame2", &remote.Frame2, 1800, 0, 1695, 1335},
-                {"Command1", &remote.Command1, 240, 480, 495, 495},
-                {"Command2", &remote.Command2, 960, 480, 495, 495},
-                {"Command3", &remote.Command3, 2040, 480, 1215, 495}});
+  Gtk::Widget& client = *remote.Command1.get_parent();
+  ExpectClientArea(client, 3495, 1335);
+  ExpectPlaces(client, {{"Frame1", &remote.Frame1, 0, 0, 1695, 1335},
+                        {"Frame2", &remote.Frame2, 1800, 0, 1695, 1335},
+                        {"Command1", &remote.Command1, 240, 480, 495, 495},
+                        {"Command2", &remote.Command2, 960, 480, 495, 495},
+                        {"Command3", &remote.Command3, 2040, 480, 1215, 495}});
   ExpectCaptionsFit({CaptionOf(remote.Command1), CaptionOf(remote.Command2), CaptionOf(remote.Command3),
                      dynamic_cast<Gtk::Label*>(remote.Frame1.get_label_widget()),
                      dynamic_cast<Gtk::Label*>(remote.Frame2.get_label_widget())});
@@ -202,7 +203,7 @@ TEST_F(Form6Test, AStepThatFindsTheFocusAwayFromTheClientEndsTheRunAndSaysSo) {
     const std::string& text = boxes.shown[0].text;
     EXPECT_NE(text.find("The instant-message switch stopped"), std::string::npos) << text;
     EXPECT_NE(text.find(std::string("\"") + c.focus + "\""), std::string::npos) << text;
-    if (Form7* mail = windows.Instance<Form7>()) CloseBox(*mail);
+    if (Form7* mail = windows.Instance<Form7>()) test_support::PressCloseBox(*mail);
     Pump();
     windows.Instance<Form6>()->mnuFileExit.activate();
     Pump();
@@ -230,7 +231,7 @@ TEST_F(Form6Test, ClosingBringsBackTheMainWindowWithAolOptionsAndDropsPendingSte
     if (c.exit_menu) {
       remote.mnuFileExit.activate();
     } else {
-      CloseBox(remote);
+      test_support::PressCloseBox(remote);
     }
     Pump();
     EXPECT_EQ(windows.Instance<Form6>(), nullptr);

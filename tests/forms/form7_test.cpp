@@ -63,12 +63,12 @@ TEST_F(Form7Test, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
     EXPECT_GE(place.width, TwipsToPixels(width));
     EXPECT_GE(place.height, TwipsToPixels(height));
   }
-  ExpectPlaces(client, 4950, 3885,
-               {{"Text1", &mail.Text1, 0, 240, 1815, 495},
-                {"Text2", &mail.Text2, 1920, 240, 2895, 285},
-                {"Text3", &mail.Text3, 0, 1080, 4935, 2295},
-                {"Command1", &mail.Command1, 3720, 3480, 1215, 375},
-                {"Command2", &mail.Command2, 120, 3480, 975, 375}});
+  ExpectClientArea(client, 4950, 3885);
+  ExpectPlaces(client, {{"Text1", &mail.Text1, 0, 240, 1815, 495},
+                        {"Text2", &mail.Text2, 1920, 240, 2895, 285},
+                        {"Text3", &mail.Text3, 0, 1080, 4935, 2295},
+                        {"Command1", &mail.Command1, 3720, 3480, 1215, 375},
+                        {"Command2", &mail.Command2, 120, 3480, 975, 375}});
   ExpectCaptionsFit({&mail.Label1, &mail.Label2, &mail.Label3, CaptionOf(mail.Command1), CaptionOf(mail.Command2)});
   EXPECT_TRUE(mail.Text1.get_vscrollbar()->get_mapped());
   EXPECT_TRUE(mail.Text3.get_vscrollbar()->get_mapped());
@@ -349,7 +349,7 @@ TEST_F(Form7Test, BackKeepsTheTextsAndTheCloseBoxDiscardsThem) {
   EXPECT_EQ(keys.calls, Mail("to", "subject", "message"));
 
   Fill(again, "to", "subject", "message");
-  CloseBox(again);
+  test_support::PressCloseBox(again);
   Pump();
   EXPECT_EQ(windows.Instance<Form7>(), nullptr);
   EXPECT_TRUE(remote_->get_visible());
@@ -362,7 +362,7 @@ TEST_F(Form7Test, WhileSendWaitsASecondSendIsNoMailAndTheCloseBoxWaitsForTheEnd)
   keys.answer = [&](const std::string&, bool wait) {
     if (wait) {
       mail.Command1.clicked();
-      CloseBox(mail);
+      test_support::PressCloseBox(mail);
       Pump();
       EXPECT_EQ(windows.Instance<Form7>(), &mail);
     }

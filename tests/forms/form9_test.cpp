@@ -84,8 +84,7 @@ TEST_F(Form9Test, TheCloseBoxDestroysItAndTheNextKeywordStartsEmpty) {
   Form1& form = Start();
   Form9& viewer = Open(form);
   viewer.Text1.set_text("123");
-  GdkEventAny close{GDK_DELETE, viewer.get_window()->gobj(), TRUE};
-  viewer.event(reinterpret_cast<GdkEvent*>(&close));
+  test_support::PressCloseBox(viewer);
   Pump();
   EXPECT_EQ(windows.Instance<Form9>(), nullptr);
   Form9& fresh = Open(form);

@@ -4,7 +4,7 @@
 #include "form1_fixture.h"
 #include "online/form6.h"
 #include "online/form7.h"
-#include "support/layout_probes.h"
+#include "support/layout_check.h"
 #include "support/user_input.h"
 
 #include <gtkmm/entry.h>
@@ -15,6 +15,10 @@ namespace veloxa {
 inline constexpr const char* kActivateClient = "activate America  Online";
 inline constexpr const char* kActivateRemote = "activate Options for Aol 4.0";
 
+using test_support::CaptionOf;
+using test_support::ExpectCaptionsFit;
+using test_support::ExpectClientArea;
+using test_support::ExpectPlaces;
 using test_support::FocusedControl;
 using test_support::PressKey;
 
@@ -43,37 +47,6 @@ class OnlineTest : public BrowserTest {
     const std::size_t before = keys.calls.size();
     action();
     return {keys.calls.begin() + static_cast<std::ptrdiff_t>(before), keys.calls.end()};
-  }
-
-  // Each control where the window's layout puts it, as large as the layout
-  // makes it, in the window's client area.
-  struct Place {
-    const char* name;
-    Gtk::Widget* control;
-    int left, top, width, height;
-  };
-  static void ExpectPlaces(Gtk::Widget& client, int width, int height, const std::vector<Place>& places) {
-    EXPECT_EQ(client.get_allocated_width(), TwipsToPixels(width));
-    EXPECT_EQ(client.get_allocated_height(), TwipsToPixels(height));
-    for (const Place& place : places) {
-      SCOPED_TRACE(place.name);
-      EXPECT_EQ(test_support::PlaceIn(*place.control, client),
-                (test_support::Box{TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
-                                   TwipsToPixels(place.height)}));
-    }
-  }
-  static void ExpectCaptionsFit(const std::vector<Gtk::Label*>& captions) {
-    for (Gtk::Label* caption : captions) {
-      SCOPED_TRACE(caption->get_text());
-      EXPECT_TRUE(test_support::CaptionFits(*caption));
-    }
-  }
-  static Gtk::Label* CaptionOf(Gtk::Button& button) { return dynamic_cast<Gtk::Label*>(button.get_child()); }
-
-  // The title bar's close box.
-  static void CloseBox(Gtk::Window& window) {
-    GdkEventAny close{GDK_DELETE, window.get_window()->gobj(), TRUE};
-    window.event(reinterpret_cast<GdkEvent*>(&close));
   }
 };
 

@@ -9,6 +9,7 @@
 #include "core/drive_c.h"
 #include "core/key_string.h"
 #include "fakes/fake_message_boxes.h"
+#include "support/run_until.h"
 #include "support/user_input.h"
 #include "tools/form13.h"
 #include "x11/x11_keystrokes.h"
@@ -20,6 +21,8 @@
 #include <gtkmm/window.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -27,39 +30,19 @@
 #include <vector>
 
 // Xlib last: its macros (Status, None, Bool) clash with the names above.
-#include "support/keys_probe.h"
+#include "support/display_environment.h"
 #include "support/temp_dir.h"
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <gdk/gdkx.h>
 
 namespace veloxa::keys_test {
 
-class KeysEnvironment : public testing::Environment {
- public:
-  explicit KeysEnvironment(bool window_manager) : window_manager_(window_manager) {}
-
-  void SetUp() override {
-    display_ = std::make_unique<PrivateDisplay>(window_manager_);
-    gdk_set_allowed_backends("x11");
-    static int argc = 1;
-    static char name[] = "keys_test";
-    static char* args[] = {name, nullptr};
-    static char** argv = args;
-    static Gtk::Main kit(argc, argv);
-  }
-  void TearDown() override { display_.reset(); }
-
-  static Display* display() { return display_->display(); }
-  static bool window_manager() { return display_->window_manager(); }
-
- private:
-  bool window_manager_;
-  static inline std::unique_ptr<PrivateDisplay> display_;
-};
+namespace fs = std::filesystem;
 
 class KeysTest : public testing::Test {
  protected:
-  Display* x_ = KeysEnvironment::display();
+  Display* x_ = DisplayEnvironment::display();
   X11Keystrokes keys_;
 
   // A window that has just appeared may not be in the window manager's
@@ -128,7 +111,7 @@ TEST_F(KeysTest, FallsBackToWmNameReadAsLatin1) {
 // one runs, until it is the topmost window.
 void Raise(Display* x, Window window) {
   auto on_top = [&] {
-    if (KeysEnvironment::window_manager()) {
+    if (DisplayEnvironment::window_manager()) {
       auto stacking = Longs(x, DefaultRootWindow(x), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
       return !stacking.empty() && stacking.back() == window;
     }
@@ -140,7 +123,7 @@ void Raise(Display* x, Window window) {
     return top;
   };
   ASSERT_TRUE(test_support::RunUntil([&] {
-    if (KeysEnvironment::window_manager()) {
+    if (DisplayEnvironment::window_manager()) {
       XEvent event{};
       event.xclient.type = ClientMessage;
       event.xclient.window = window;
@@ -568,7 +551,7 @@ TEST_F(KeysTest, MakeTopmostBeforeShowingKeepsTheWindowAbove) {
 namespace {
 
 testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new KeysEnvironment(std::getenv("VELOXA_TEST_WINDOW_MANAGER") != nullptr));
+    testing::AddGlobalTestEnvironment(new DisplayEnvironment("keys_test"));
 
 void WriteFile(const fs::path& file, const std::string& text, fs::perms perms) {
   fs::create_directories(file.parent_path());
@@ -705,7 +688,7 @@ TEST_F(StartProgramTest, WhatIsNotAProgramIsAnErrorAndNothingRuns) {
 }
 
 TEST_F(KeysTest, ActivationRestoresAMinimizedWindow) {
-  if (!KeysEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
+  if (!DisplayEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
   Probe probe("Probe");
   ASSERT_NO_FATAL_FAILURE(Activate(probe, "Probe"));
   Window window = probe.WaitForWindow(x_);
@@ -719,7 +702,7 @@ TEST_F(KeysTest, ActivationRestoresAMinimizedWindow) {
 }
 
 TEST_F(KeysTest, MakeTopmostOnAShownWindowKeepsItAboveWhereItIs) {
-  if (!KeysEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
+  if (!DisplayEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
   Gtk::Window window;
   window.set_title("Shown first");
   window.set_default_size(300, 200);
@@ -746,7 +729,7 @@ TEST_F(KeysTest, MakeTopmostOnAShownWindowKeepsItAboveWhereItIs) {
 }
 
 TEST_F(KeysTest, AStartedProgramsFirstWindowIsMinimized) {
-  if (!KeysEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
+  if (!DisplayEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
   test_support::TempDir scratch("started probe");
   const fs::path& dir = scratch.path();
   fs::path script = dir / "start probe.sh";
@@ -784,7 +767,7 @@ long CurrentDesktop(Display* x) {
 }
 
 TEST_F(KeysTest, AWindowOnAnotherDesktopIsActivatedAndTakesTheKeys) {
-  if (!KeysEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
+  if (!DisplayEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
   Probe probe("Elsewhere");
   Window window = probe.WaitForWindow(x_);
   ASSERT_NE(window, None);

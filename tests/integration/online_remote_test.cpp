@@ -31,32 +31,13 @@
 #include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include "support/keys_probe.h"
+#include "support/display_environment.h"
 
 namespace veloxa::keys_test {
 namespace {
 
-class RemoteEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    display_ = std::make_unique<PrivateDisplay>(std::getenv("VELOXA_TEST_WINDOW_MANAGER") != nullptr);
-    gdk_set_allowed_backends("x11");
-    static int argc = 1;
-    static char name[] = "online_remote_test";
-    static char* args[] = {name, nullptr};
-    static char** argv = args;
-    static Gtk::Main kit(argc, argv);
-  }
-  void TearDown() override { display_.reset(); }
-
-  static Display* display() { return display_->display(); }
-  static bool window_manager() { return display_->window_manager(); }
-
- private:
-  static inline std::unique_ptr<PrivateDisplay> display_;
-};
-
-testing::Environment* const environment = testing::AddGlobalTestEnvironment(new RemoteEnvironment);
+testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new DisplayEnvironment("online_remote_test"));
 
 Window XidOf(Gtk::Window& window) { return gdk_x11_window_get_xid(window.get_window()->gobj()); }
 
@@ -89,7 +70,7 @@ class RemoteTest : public testing::Test {
   // the activation service can find it.
   void WaitForClient(const Probe& probe, const std::string& title) {
     ASSERT_NE(probe.WaitForWindow(x_), None);
-    if (RemoteEnvironment::window_manager()) {
+    if (DisplayEnvironment::window_manager()) {
       ASSERT_TRUE(test_support::RunUntil([&] { return ClientWithTitle(x_, title) != None; }));
     }
   }
@@ -98,7 +79,7 @@ class RemoteTest : public testing::Test {
   // does, until it has it.
   void TakeFocus(Window window) {
     ASSERT_TRUE(test_support::RunUntil([&] {
-      if (RemoteEnvironment::window_manager()) {
+      if (DisplayEnvironment::window_manager()) {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = window;
@@ -127,7 +108,7 @@ class RemoteTest : public testing::Test {
     return test_support::RunUntil([&] { return window.get_mapped() && HasState(x_, XidOf(window), "_NET_WM_STATE_ABOVE"); });
   }
 
-  Display* x_ = RemoteEnvironment::display();
+  Display* x_ = DisplayEnvironment::display();
   FakeWebView web_;
   GlibClock clock_;
   FakeMessageBoxes boxes_;
@@ -417,7 +398,7 @@ TEST_F(RemoteTest, EveryEnterOnTheKeyboardSendsOrBreaksTheLine) {
 }
 
 TEST_F(RemoteTest, BothWindowsStayAboveFromTheirLoadAndAcrossHideAndShow) {
-  if (!RemoteEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
+  if (!DisplayEnvironment::window_manager()) GTEST_SKIP() << "needs a window manager";
   Form6& remote = OpenRemote();
   EXPECT_TRUE(KeptAbove(remote));
   remote.Command3.clicked();

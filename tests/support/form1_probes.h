@@ -5,6 +5,7 @@
 #include "support/run_until.h"
 #include "support/user_input.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/entry.h>
 
 #include <string>
@@ -23,9 +24,20 @@ inline std::vector<std::string> History(Form1& form) {
   return entries;
 }
 
-// Types an address into the address box and clicks Go!.
+// Types the text into the address box key by key, over what it held.
+inline void TypeAddress(Form1& form, const std::string& text) {
+  form.Combo1.get_entry()->grab_focus();
+  PressKey(form, GDK_KEY_a, Gdk::CONTROL_MASK);
+  TypeText(form, text);
+}
+
+// Puts the text in the address box in one change, as pasting it over the
+// box's whole text does.
+inline void PasteAddress(Form1& form, const std::string& text) { form.Combo1.get_entry()->set_text(text); }
+
+// Puts an address in the address box and clicks Go!.
 inline void Go(Form1& form, const std::string& address) {
-  form.Combo1.get_entry()->set_text(address);
+  PasteAddress(form, address);
   form.Command1.face().clicked();
 }
 

@@ -62,6 +62,10 @@ void PressKeys(Gtk::Widget& in_window, const std::vector<Key>& keys) {
   Pump();
 }
 
+void TypeText(Gtk::Widget& in_window, const std::string& text) {
+  for (gunichar c : Glib::ustring(text)) PressKey(in_window, gdk_unicode_to_keyval(c));
+}
+
 void Click(Gtk::Widget& widget, int x, int y) {
   GdkWindow* window = WindowOf(widget);
   if (!window) return;

@@ -5,6 +5,7 @@
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
+#include <string>
 #include <vector>
 
 namespace veloxa::test_support {
@@ -24,6 +25,9 @@ struct Key {
   Gtk::Widget* to = nullptr;
 };
 void PressKeys(Gtk::Widget& in_window, const std::vector<Key>& keys);
+
+// Types the text (UTF-8) key by key into the window's focused control.
+void TypeText(Gtk::Widget& in_window, const std::string& text);
 
 // Moves the pointer to (x, y) of `widget`'s allocation and clicks the
 // primary button there.
