@@ -38,6 +38,8 @@ Form1::Form1(Form1Services services)
   SetClientArea(client_, {TwipsToPixels(1395), TwipsToPixels(1170), TwipsToPixels(9480), TwipsToPixels(6510)},
                 &menu_bar);
   maximize();
+  // Pages open at the user's zoom.
+  WebBrowser1.SetZoom(services_.settings.zoom_percent / 100.0);
   BuildLayout();
   BuildMenus();
   SetTabOrder(controls_, {&WebBrowser1.widget(), &Combo1, &Command2, &Command3, &Command4, &Command5,
@@ -50,6 +52,7 @@ Form1::~Form1() {
   location_hide_.disconnect();
   services_.clock.Cancel(location_again_);
   services_.clock.Cancel(clock_call_);
+  services_.clock.Cancel(zoom_message_);
   controls_.remove(WebBrowser1.widget());
 }
 
@@ -75,6 +78,8 @@ void Form1::BuildLayout() {
   ProgressBar1.set_size_request(TwipsToPixels(3915), TwipsToPixels(225));
   ProgressBar1.FillHeight(TwipsToPixels(225));
   client_.add_overlay(ProgressBar1);
+  // Laid over the page's top edge while it is open; it moves nothing.
+  client_.add_overlay(find_bar_);
 
   // Label1 and Label4 hold the stored addresses and are never shown.
   Label1.set_no_show_all(true);
@@ -184,6 +189,12 @@ void Form1::ConnectHandlers() {
   WebBrowser1.signal_title_change.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_TitleChange));
   address_entry_.signal_changed().connect(sigc::mem_fun(*this, &Form1::Combo1_Change));
   Timer2.signal_timer.connect(sigc::mem_fun(*this, &Form1::Timer2_Timer));
+  client_.signal_get_child_position().connect(sigc::mem_fun(*this, &Form1::PlaceFindBar), false);
+  // Before the engine, which has no use for them: the page gets none.
+  WebBrowser1.widget().signal_button_press_event().connect(sigc::mem_fun(*this, &Form1::BackForwardButton), false);
+  WebBrowser1.widget().signal_button_release_event().connect(sigc::mem_fun(*this, &Form1::BackForwardButton),
+                                                             false);
+  WebBrowser1.widget().signal_scroll_event().connect(sigc::mem_fun(*this, &Form1::WebBrowser1_Scroll), false);
 
   // The Preferences items mirror the bars' visibility and the full-screen
   // mark, whoever changes them.
@@ -201,6 +212,9 @@ void Form1::on_show() {
 }
 
 bool Form1::on_key_press_event(GdkEventKey* event) {
+  // The browser's keys are the window's wherever the focus is: neither the
+  // page nor the address box gets them.
+  if (BrowserKey(event)) return true;
   // The focused web view sees a key before the window's accelerators, so
   // Ctrl+P typed into the page prints once and never comes back as File >
   // Print.
@@ -208,9 +222,17 @@ bool Form1::on_key_press_event(GdkEventKey* event) {
   if (focus && (focus == &WebBrowser1.widget() || focus->is_ancestor(WebBrowser1.widget()))) {
     if (gtk_window_propagate_key_event(gobj(), event)) return true;
     if (gtk_window_activate_key(gobj(), event)) return true;
-    return false;
+    return StopKey(event);
   }
-  return Form::on_key_press_event(event);
+  return Form::on_key_press_event(event) || StopKey(event);
+}
+
+bool Form1::on_button_press_event(GdkEventButton* event) {
+  return BackForwardButton(event) || Form::on_button_press_event(event);
+}
+
+bool Form1::on_button_release_event(GdkEventButton* event) {
+  return BackForwardButton(event) || Form::on_button_release_event(event);
 }
 
 bool Form1::on_key_release_event(GdkEventKey* event) {

@@ -14,6 +14,8 @@
 //   form1_tick.cpp         what follows its cause: keywords, caption, home page,
 //                          the Preferences items, the clock; the reload lock
 //   form1_side_windows.cpp what the other windows ask of it (MainWindow)
+//   form1_keys.cpp         the keys every browser has, the mouse's back and
+//                          forward buttons, finding in the page, and zoom
 #include "browser/address_history.h"
 #include "browser/main_window.h"
 #include "browser/state_files.h"
@@ -29,6 +31,7 @@
 #include "core/timer.h"
 #include "registry/window_registry.h"
 #include "settings/settings.h"
+#include "web/find_bar.h"
 #include "web/web_view.h"
 #include "x11/keystrokes.h"
 
@@ -149,6 +152,8 @@ class Form1 : public Form, public MainWindow {
  protected:
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
+  bool on_button_press_event(GdkEventButton* event) override;
+  bool on_button_release_event(GdkEventButton* event) override;
   void on_show() override;
 
  private:
@@ -157,6 +162,25 @@ class Form1 : public Form, public MainWindow {
   void PlaceButtons();
   void ConnectHandlers();
   void PrintPage();
+
+  // The keys every browser has, the mouse's back and forward buttons, and
+  // Ctrl with the wheel.
+  bool BrowserKey(GdkEventKey* event);
+  bool StopKey(GdkEventKey* event);
+  bool BackForwardButton(GdkEventButton* event);
+  bool WebBrowser1_Scroll(GdkEventScroll* event);
+  void SelectAddress();
+  void CloseWindow();
+  void OpenFind();
+  void FindNextMatch();
+  void FindPreviousMatch();
+  bool PlaceFindBar(Gtk::Widget* child, Gdk::Rectangle& place);
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomToDefault();
+  void ZoomWheel(double steps);
+  void SetZoomPercent(int percent);
+  void ShowStatusText();
 
   // Navigating.
   void Command1_Click();
@@ -242,6 +266,12 @@ class Form1 : public Form, public MainWindow {
   std::vector<sigc::connection> bar_watches_;
   // The key that chose File > Print by its shortcut, while it is still held.
   std::optional<guint16> print_key_;
+  // The web view's last status text, shown again when the zoom's goes.
+  std::string status_text_;
+  Clock::Handle zoom_message_ = 0;
+  // A wheel turned a fraction of a step with Ctrl held, as a touchpad does.
+  double zoom_scroll_ = 0;
+  FindBar find_bar_{WebBrowser1};
   Gtk::Overlay client_;
   TwipFixed controls_;
   Glib::RefPtr<Gtk::AccelGroup> accelerators_;

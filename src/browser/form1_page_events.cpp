@@ -3,10 +3,19 @@
 #include "core/address.h"
 #include "core/display_text.h"
 
+#include <utility>
+
 namespace veloxa {
 
+// A new status text ends the zoom's message at once.
 void Form1::WebBrowser1_StatusTextChange(const std::string& text) {
-  StatusBar1.SetPanelText(1, BoundedForDisplay(text));
+  status_text_ = BoundedForDisplay(text);
+  ShowStatusText();
+}
+
+void Form1::ShowStatusText() {
+  services_.clock.Cancel(std::exchange(zoom_message_, 0));
+  StatusBar1.SetPanelText(1, status_text_);
 }
 
 void Form1::WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_scale) {

@@ -75,12 +75,13 @@ bool IsKnownKey(const IniEntry& entry) {
     return entry.key == kWebProcessMemoryKey || entry.key == kSpellCheckingKey ||
            entry.key == kHardwareAccelerationKey;
   if (entry.group == kPrivacyGroup) return entry.key == kContentBlockerRulesKey;
+  if (entry.group == kViewGroup) return entry.key == kZoomKey;
   return entry.group == kSignInGroup && entry.key == kPasswordHashKey;
 }
 
 bool IsKnownGroup(std::string_view group) {
   return group == kSiteUrlsGroup || group == kSignInGroup || group == kEngineGroup ||
-         group == kPrivacyGroup;
+         group == kPrivacyGroup || group == kViewGroup;
 }
 
 void ReportUnknownNames(const IniScan& scan, Report& report) {
@@ -123,6 +124,17 @@ void ReadWebProcessMemoryLimit(const std::string& name, const std::string& value
                       std::to_string(settings.web_process_memory_limit_mb) + ", is used");
 }
 
+void ReadZoom(const std::string& name, const std::string& value, int line, Report& report,
+              Settings& settings) {
+  if (const std::optional<std::uint32_t> percent = ParseZoomPercent(value)) {
+    settings.zoom_percent = *percent;
+    return;
+  }
+  report.At(line, name + " must be a whole number of percent from " + std::to_string(kMinZoomPercent) +
+                      " to " + std::to_string(kMaxZoomPercent) + "; the default, " +
+                      std::to_string(settings.zoom_percent) + ", is used");
+}
+
 void ReadEngineValue(const IniEntry& entry, const std::string& name, const std::string& value,
                      Report& report, Settings& settings) {
   if (entry.key == kWebProcessMemoryKey) {
@@ -157,6 +169,10 @@ void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, const std::files
 
     if (entry.group == kEngineGroup) {
       ReadEngineValue(entry, name, value, report, settings);
+      continue;
+    }
+    if (entry.group == kViewGroup) {
+      ReadZoom(name, value, entry.line, report, settings);
       continue;
     }
     if (entry.group == kPrivacyGroup) {

@@ -2,7 +2,7 @@
 // The settings read at start from $XDG_CONFIG_HOME/veloxa/veloxa.ini: the
 // fixed destinations of menus, buttons and links, the sign-in password,
 // which is kept only as an Argon2id hash, how much memory a page may take,
-// and how the web engine is set up.
+// how the web engine is set up, and the pages' zoom.
 #include "core/engine_options.h"
 #include "core/status.h"
 
@@ -61,6 +61,10 @@ std::uint32_t WebProcessMemoryLimitFor(std::uint64_t physical_bytes);
 // The limit for this machine's memory.
 std::uint32_t DefaultWebProcessMemoryLimitMB();
 
+// The zoom a page may have, in percent of its own size.
+inline constexpr std::uint32_t kMinZoomPercent = 30;
+inline constexpr std::uint32_t kMaxZoomPercent = 300;
+
 struct Settings {
   SiteUrls urls = SiteUrls::Defaults();
   SignInPassword sign_in;
@@ -68,6 +72,9 @@ struct Settings {
   // pages use before it ends that process.
   std::uint32_t web_process_memory_limit_mb = DefaultWebProcessMemoryLimitMB();
   EngineOptions engine;
+  // Every page opens at this zoom, and Ctrl+0 goes back to it: more than
+  // 100 makes pages readable on a screen of many dots to the inch.
+  std::uint32_t zoom_percent = 100;
 };
 
 // "never", "on-demand" or "always", as the settings file and the command

@@ -2,8 +2,8 @@
 // How the settings file is laid out, shared by the reader and the writer:
 // a [SiteUrls] group with one key per address, a [SignIn] group with the
 // password hash, an [Engine] group with the web process's memory limit, the
-// spell checking and the hardware acceleration, and a [Privacy] group with
-// the content blocker's rules.
+// spell checking and the hardware acceleration, a [Privacy] group with
+// the content blocker's rules, and a [View] group with the pages' zoom.
 #include "settings/settings.h"
 
 #include <array>
@@ -25,6 +25,8 @@ inline constexpr std::string_view kSpellCheckingKey = "SpellChecking";
 inline constexpr std::string_view kHardwareAccelerationKey = "HardwareAcceleration";
 inline constexpr std::string_view kPrivacyGroup = "Privacy";
 inline constexpr std::string_view kContentBlockerRulesKey = "ContentBlockerRules";
+inline constexpr std::string_view kViewGroup = "View";
+inline constexpr std::string_view kZoomKey = "Zoom";
 
 // Below this many of today's pages would be ended as they load; above it
 // (a tebibyte) the number is a slip of the keyboard, not a machine's memory.
@@ -34,6 +36,10 @@ inline constexpr std::uint32_t kMaxWebProcessMemoryMB = 1024 * 1024;
 // The limit `value` gives, or nothing when it is not a whole number of
 // megabytes within the bounds above.
 std::optional<std::uint32_t> ParseWebProcessMemoryLimit(std::string_view value);
+
+// The zoom `value` gives: a whole number of percent from kMinZoomPercent
+// to kMaxZoomPercent, or nothing.
+std::optional<std::uint32_t> ParseZoomPercent(std::string_view value);
 
 // "true" or "false", as the settings file writes a switch; nothing else.
 std::optional<bool> ParseSwitch(std::string_view value);

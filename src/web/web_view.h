@@ -1,7 +1,8 @@
 #pragma once
 // The browser control as the windows see it: a handful of methods, two
-// properties, placement in twips and four events. WebKitView is the real
-// one; tests use a fake that records calls and raises events.
+// properties, placement in twips and four events, and finding text in the
+// page and zooming it. WebKitView is the real one; tests use a fake that
+// records calls and raises events.
 #include <gtkmm/widget.h>
 #include <sigc++/signal.h>
 
@@ -31,8 +32,29 @@ class WebView {
   // one gives its address, which may be megabytes.
   virtual const std::string& LocationName() const = 0;
 
+  // A page is loading.
+  virtual bool Busy() const = 0;
+
   virtual void SetFocus() = 0;
   virtual Gtk::Widget& widget() = 0;
+
+  // Finding text in the page, whatever its letter case: every match is
+  // highlighted, and the one found selected; each search wraps at the end
+  // of the page. FindNext and FindPrevious go on from the selected match.
+  // The count of matches, 0 when there is none and one more than
+  // kMostMatchesCounted when there are more, comes later, by
+  // signal_find_result.
+  virtual void Find(const std::string& text) = 0;
+  virtual void FindNext() = 0;
+  virtual void FindPrevious() = 0;
+  // Takes the highlights off.
+  virtual void EndFind() = 0;
+  sigc::signal<void(unsigned matches)> signal_find_result;
+  static constexpr unsigned kMostMatchesCounted = 1000;
+
+  // The page's size, text and images alike: 1 is the page's own.
+  virtual double Zoom() const = 0;
+  virtual void SetZoom(double level) = 0;
 
   // Placement inside the window's control area, in twips. Left and width
   // never change after PlaceIn.

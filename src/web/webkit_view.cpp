@@ -9,11 +9,14 @@
 #include <gio/gio.h>
 #include <gtkmm/widget.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace veloxa {
 namespace {
+
+constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
 
 bool IsMailto(const std::string& address) {
   return g_ascii_strncasecmp(address.c_str(), "mailto:", 7) == 0;
@@ -52,8 +55,11 @@ WebKitWebView* NewView() {
   // Never by default: the view keeps its size when the window is smaller
   // and is cut off at the window's edge, and the composited path then paints
   // the page shifted.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
-                                                   PolicyFor(options.hardware_acceleration));
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_hardware_acceleration_policy(settings, PolicyFor(options.hardware_acceleration));
+  // Zooming a page makes its pictures larger with its text, or the text
+  // would run out of the boxes laid out for it.
+  webkit_settings_set_zoom_text_only(settings, FALSE);
   return view;
 }
 
@@ -62,6 +68,7 @@ WebKitWebView* NewView() {
 WebKitView::WebKitView(SaveLocationChooser choose_save_location)
     : view_(NewView()),
       widget_(Glib::wrap(GTK_WIDGET(view_))),
+      finder_(webkit_web_view_get_find_controller(view_)),
       spell_checking_(CurrentEngineOptions().spell_checking) {
   if (const auto& rules = CurrentEngineOptions().content_blocker_rules; !rules.empty()) {
     blocker_ = std::make_unique<ContentBlocker>(webkit_web_view_get_user_content_manager(view_), rules,
@@ -88,10 +95,13 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitleOrAddress), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(OnTitleOrAddress), this);
   g_signal_connect(view_, "print", G_CALLBACK(OnPagePrint), this);
+  g_signal_connect(finder_, "found-text", G_CALLBACK(OnFoundText), this);
+  g_signal_connect(finder_, "failed-to-find-text", G_CALLBACK(OnFailedToFindText), this);
 }
 
 WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
+  g_signal_handlers_disconnect_by_data(finder_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   color_scheme_.reset();
   blocker_.reset();
@@ -172,6 +182,29 @@ void WebKitView::OnTitleOrAddress(GObject*, GParamSpec*, gpointer self) {
 }
 
 void WebKitView::SetFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
+
+void WebKitView::Find(const std::string& text) {
+  // Counting stops there: beyond it the count tells the user nothing more.
+  webkit_find_controller_search(finder_, text.c_str(), kFindOptions, kMostMatchesCounted);
+}
+
+void WebKitView::FindNext() { webkit_find_controller_search_next(finder_); }
+void WebKitView::FindPrevious() { webkit_find_controller_search_previous(finder_); }
+void WebKitView::EndFind() { webkit_find_controller_search_finish(finder_); }
+
+void WebKitView::OnFoundText(WebKitFindController*, guint matches, gpointer self) {
+  // The engine says G_MAXUINT for more than it counted.
+  static_cast<WebKitView*>(self)->signal_find_result(std::min(matches, kMostMatchesCounted + 1));
+}
+
+void WebKitView::OnFailedToFindText(WebKitFindController*, gpointer self) {
+  static_cast<WebKitView*>(self)->signal_find_result(0);
+}
+
+bool WebKitView::Busy() const { return webkit_web_view_is_loading(view_); }
+
+double WebKitView::Zoom() const { return webkit_web_view_get_zoom_level(view_); }
+void WebKitView::SetZoom(double level) { webkit_web_view_set_zoom_level(view_, level); }
 
 void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* me = static_cast<WebKitView*>(self);

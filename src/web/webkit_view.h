@@ -45,8 +45,16 @@ class WebKitView : public WebView {
   // control did. Empty before the first load.
   const std::string& LocationName() const override { return location_name_; }
 
+  bool Busy() const override;
   void SetFocus() override;
   Gtk::Widget& widget() override { return *widget_; }
+
+  void Find(const std::string& text) override;
+  void FindNext() override;
+  void FindPrevious() override;
+  void EndFind() override;
+  double Zoom() const override;
+  void SetZoom(double level) override;
 
   // Loading progress is reported on this scale.
   static constexpr std::int32_t kProgressScale = 10000;
@@ -68,6 +76,8 @@ class WebKitView : public WebView {
   static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer self);
   static void OnTitleOrAddress(GObject* view, GParamSpec* property, gpointer self);
   static gboolean OnPagePrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
+  static void OnFoundText(WebKitFindController* finder, guint matches, gpointer self);
+  static void OnFailedToFindText(WebKitFindController* finder, gpointer self);
 
   void OpenMailProgram(const std::string& address);
   void LoadWaitingAddress();
@@ -77,6 +87,7 @@ class WebKitView : public WebView {
 
   WebKitWebView* view_;
   Gtk::Widget* widget_;
+  WebKitFindController* finder_;
   std::unique_ptr<ContentBlocker> blocker_;
   std::unique_ptr<DesktopColorScheme> color_scheme_;
   // Whether the page's text fields are checked, until the first page ends.

@@ -21,8 +21,15 @@ class FakeWebView : public WebView {
   void Refresh() override { calls.push_back("Refresh"); }
   std::string LocationURL() const override { return location_url; }
   const std::string& LocationName() const override { return location_name; }
+  bool Busy() const override { return busy; }
   void SetFocus() override;
   Gtk::Widget& widget() override { return area_; }
+  void Find(const std::string& text) override { calls.push_back("Find " + text); }
+  void FindNext() override { calls.push_back("FindNext"); }
+  void FindPrevious() override { calls.push_back("FindPrevious"); }
+  void EndFind() override { calls.push_back("EndFind"); }
+  double Zoom() const override { return zoom; }
+  void SetZoom(double level) override { zoom = level; }
 
   // A finished load of `url` titled `title`, as the engine reports it.
   void Finish(const std::string& url, const std::string& title = "");
@@ -36,6 +43,8 @@ class FakeWebView : public WebView {
   std::string location_name;
   bool can_go_back = false;
   bool can_go_forward = false;
+  double zoom = 1;
+  bool busy = false;
 
  private:
   Gtk::DrawingArea area_;

@@ -355,6 +355,30 @@ TEST_F(SettingsTest, WebProcessMemoryLimitIsReadInMegabytesAndABadOneKeepsTheDef
   EXPECT_EQ(misspelt.web_process_memory_limit_mb, default_mb);
 }
 
+TEST_F(SettingsTest, ZoomIsReadInPercentAndABadOneKeepsTheDefault) {
+  EXPECT_EQ(Load("").zoom_percent, 100u);
+  const struct {
+    const char* value;
+    std::uint32_t percent;  // 0: refused
+  } cases[] = {
+      {"150", 150}, {" 125 ", 125}, {"30", 30}, {"300", 300}, {"", 0},      {"29", 0},
+      {"301", 0},   {"0", 0},       {"-150", 0}, {"150%", 0}, {"1.5", 0},   {"large", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.value + "\"");
+    errors.str("");
+    const Settings settings = Load(std::string("[View]\n# screen:\nZoom=") + c.value + "\n");
+    if (c.percent != 0) {
+      EXPECT_THAT(Messages(), IsEmpty());
+      EXPECT_EQ(settings.zoom_percent, c.percent);
+    } else {
+      EXPECT_THAT(Messages(), ::testing::ElementsAre(AllOf(
+                                  About(3, "[View] Zoom"), HasSubstr("from 30 to 300; the default, 100, is used"))));
+      EXPECT_EQ(settings.zoom_percent, 100u);
+    }
+  }
+}
+
 TEST_F(SettingsTest, EngineSettingsAreReadAndABadValueKeepsTheDefault) {
   const Settings defaults = Load("");
   EXPECT_TRUE(defaults.engine.spell_checking);
