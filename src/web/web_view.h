@@ -31,6 +31,14 @@ class WebView {
   // one gives its address, which may be megabytes.
   virtual const std::string& LocationName() const = 0;
 
+  // Downloads saving now; Stop asks before cancelling them. A view that
+  // saves nothing has none.
+  virtual int RunningDownloads() const { return 0; }
+  virtual void CancelDownloads() {}
+  // A click on a status text the view gave: a saved download's opens the
+  // file. False when the text opens nothing.
+  virtual bool OpenStatusText(const std::string&) { return false; }
+
   virtual void SetFocus() = 0;
   virtual Gtk::Widget& widget() = 0;
 

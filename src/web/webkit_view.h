@@ -45,6 +45,10 @@ class WebKitView : public WebView {
   // control did. Empty before the first load.
   const std::string& LocationName() const override { return location_name_; }
 
+  int RunningDownloads() const override { return downloads_->Running(); }
+  void CancelDownloads() override { downloads_->CancelRunning(); }
+  bool OpenStatusText(const std::string& text) override { return downloads_->OpenSaved(text); }
+
   void SetFocus() override;
   Gtk::Widget& widget() override { return *widget_; }
 
@@ -70,6 +74,7 @@ class WebKitView : public WebView {
   static gboolean OnPagePrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
 
   void OpenMailProgram(const std::string& address);
+  void ShowDownloadedShare(std::optional<double> share);
   void LoadWaitingAddress();
   void StartSpellChecking();
   // Opens the print dialog once the event at hand is done.
