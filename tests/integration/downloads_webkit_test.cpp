@@ -27,7 +27,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <regex>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -85,7 +85,20 @@ class DownloadsWebKitTest : public testing::Test {
   }
 
   std::string StatusText() const { return form_->StatusBar1.PanelText(1); }
-  bool StatusMatches(const std::string& pattern) const { return std::regex_match(StatusText(), std::regex(pattern)); }
+  bool StatusStartsWith(const std::string& start) const { return StatusText().rfind(start, 0) == 0; }
+  // "HEAD: R of TOTAL, S kB/s" (or MB/s), R and S numbers.
+  bool StatusIsProgress(const std::string& head, const std::string& total) const {
+    const std::string text = StatusText();
+    if (text.rfind(head + ": ", 0) != 0) return false;
+    const char* at = text.c_str() + head.size() + 2;
+    char* end = nullptr;
+    std::strtod(at, &end);
+    const std::string middle = " of " + total + ", ";
+    if (end == at || std::string(end).rfind(middle, 0) != 0) return false;
+    at = end + middle.size();
+    std::strtod(at, &end);
+    return end != at && (std::string(end) == " kB/s" || std::string(end) == " MB/s");
+  }
   // A bar that shows part of the whole, neither empty nor full.
   bool BarShowsAShare() const {
     return form_->ProgressBar1.Value() > 0 && form_->ProgressBar1.Value() < form_->ProgressBar1.Max();
@@ -128,7 +141,7 @@ class DownloadsWebKitTest : public testing::Test {
 TEST_F(DownloadsWebKitTest, RunningDownloadShowsItsProgressThenOpensFromTheStatusText) {
   Go(*form_, server_->url("/data.bin?slow=2500000"));
   EXPECT_TRUE(RunUntil([&] {
-    return StatusMatches(R"(Downloading data\.bin: [0-9.]+ of 2\.5 MB, [0-9.]+ (kB|MB)/s)") && BarShowsAShare();
+    return StatusIsProgress("Downloading data.bin", "2.5 MB") && BarShowsAShare();
   }, 20s)) << StatusText();
 
   const std::string saved = "Saved data.bin in " + folder_.string();
@@ -167,7 +180,7 @@ TEST_F(DownloadsWebKitTest, StopAsksBeforeCancellingARunningDownload) {
     boxes_.shown.clear();
     boxes_.yes = yes;
     Go(*form_, server_->url("/" + name + "?slow=2000000"));
-    ASSERT_TRUE(RunUntil([&] { return StatusMatches("Downloading " + name + ": .*") && BarShowsAShare(); }, 20s))
+    ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading " + name + ": ") && BarShowsAShare(); }, 20s))
         << StatusText();
     ClickStop();
     ASSERT_TRUE(RunUntil([&] { return !boxes_.shown.empty(); }));
@@ -188,10 +201,10 @@ TEST_F(DownloadsWebKitTest, StopAsksBeforeCancellingARunningDownload) {
 TEST_F(DownloadsWebKitTest, TwoDownloadsAtOnceAreCountedAndCancelledTogether) {
   boxes_.yes = true;
   Go(*form_, server_->url("/one.bin?slow=3000000"));
-  ASSERT_TRUE(RunUntil([&] { return StatusMatches("Downloading one.bin: .*"); }, 20s)) << StatusText();
+  ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading one.bin: "); }, 20s)) << StatusText();
   Go(*form_, server_->url("/two.bin?slow=3000000"));
   EXPECT_TRUE(RunUntil([&] {
-    return StatusMatches(R"(2 downloads: [0-9.]+ of 6\.0 MB, [0-9.]+ (kB|MB)/s)") && BarShowsAShare();
+    return StatusIsProgress("2 downloads", "6.0 MB") && BarShowsAShare();
   }, 20s)) << StatusText();
 
   ClickStop();
