@@ -215,8 +215,8 @@ void Downloads::CancelRunning() {
   }
 }
 
-bool Downloads::OpenSaved(const std::string& status_text) {
-  if (saved_text_.empty() || status_text != saved_text_) return false;
+void Downloads::OpenSaved(const std::string& status_text) {
+  if (saved_text_.empty() || status_text != saved_text_) return;
   gchar* uri = g_filename_to_uri(saved_file_.c_str(), nullptr, nullptr);
   GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gdk_display_get_default());
   GError* error = nullptr;
@@ -230,7 +230,6 @@ bool Downloads::OpenSaved(const std::string& status_text) {
   if (error) g_error_free(error);
   g_object_unref(launch);
   g_free(uri);
-  return true;
 }
 
 void Downloads::OnFailed(WebKitDownload* download, GError* error, gpointer self) {

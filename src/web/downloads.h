@@ -61,9 +61,8 @@ class Downloads {
   // Cancels those; each removes what it saved so far.
   void CancelRunning();
   // The status text of a saved download opens the file with the desktop's
-  // program for its type; any other text opens nothing. False when the
-  // text names no file of ours.
-  bool OpenSaved(const std::string& status_text);
+  // program for its type; any other text opens nothing.
+  void OpenSaved(const std::string& status_text);
 
  private:
   struct Pending {

@@ -36,8 +36,8 @@ class WebView {
   virtual int RunningDownloads() const { return 0; }
   virtual void CancelDownloads() {}
   // A click on a status text the view gave: a saved download's opens the
-  // file. False when the text opens nothing.
-  virtual bool OpenStatusText(const std::string&) { return false; }
+  // file; any other opens nothing.
+  virtual void OpenStatusText(const std::string&) {}
 
   virtual void SetFocus() = 0;
   virtual Gtk::Widget& widget() = 0;

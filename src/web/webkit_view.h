@@ -47,7 +47,7 @@ class WebKitView : public WebView {
 
   int RunningDownloads() const override { return downloads_->Running(); }
   void CancelDownloads() override { downloads_->CancelRunning(); }
-  bool OpenStatusText(const std::string& text) override { return downloads_->OpenSaved(text); }
+  void OpenStatusText(const std::string& text) override { downloads_->OpenSaved(text); }
 
   void SetFocus() override;
   Gtk::Widget& widget() override { return *widget_; }
