@@ -49,15 +49,18 @@ std::string DownloadingText(const std::vector<DownloadProgress>& downloads) {
   std::string text = downloads.size() == 1 ? "Downloading " + downloads.front().name + ": "
                                            : std::to_string(downloads.size()) + " downloads: ";
   if (sized) {
-    // Both in the unit of the whole: "0.4 of 10.0 MB", not "400.0 kB of 10.0 MB".
-    const Unit unit = UnitFor(total);
-    text += Amount(static_cast<double>(received), unit) + " of " + Amount(static_cast<double>(total), unit) + " " +
-            unit.name;
+    text += PartOfWhole(received, total);
   } else {
     text += Size(received);
   }
   if (speed > 0) text += ", " + Size(static_cast<guint64>(speed)) + "/s";
   return text;
+}
+
+// "0.4 of 10.0 MB", not "400.0 kB of 10.0 MB".
+std::string PartOfWhole(guint64 part, guint64 whole) {
+  const Unit unit = UnitFor(whole);
+  return Amount(static_cast<double>(part), unit) + " of " + Amount(static_cast<double>(whole), unit) + " " + unit.name;
 }
 
 std::optional<double> DownloadedShare(const std::vector<DownloadProgress>& downloads) {

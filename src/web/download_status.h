@@ -21,6 +21,9 @@ struct DownloadProgress {
 // several, summed. A size the server did not give leaves out "of".
 std::string DownloadingText(const std::vector<DownloadProgress>& downloads);
 
+// "0.4 of 10.0 MB": both in the unit of the whole.
+std::string PartOfWhole(guint64 part, guint64 whole);
+
 // The share of the whole that has come, from 0 to 1; nothing while the
 // size of any of them is unknown.
 std::optional<double> DownloadedShare(const std::vector<DownloadProgress>& downloads);

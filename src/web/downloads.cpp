@@ -240,6 +240,10 @@ void Downloads::OnFailed(WebKitDownload* download, GError* error, gpointer self)
   if (found->second.refused) return;
   if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
     me->report_("Download cancelled");
+  } else if (const gchar* destination = webkit_download_get_destination(download)) {
+    gchar* name = g_filename_display_basename(destination);
+    me->report_(std::string("Download of ") + name + " failed: " + error->message);
+    g_free(name);
   } else {
     me->report_(std::string("Download failed: ") + error->message);
   }
@@ -250,13 +254,30 @@ void Downloads::OnFinished(WebKitDownload* download, gpointer self) {
   auto* me = static_cast<Downloads*>(self);
   auto found = me->pending_.find(download);
   if (found == me->pending_.end()) return;
-  const bool saved = !found->second.failed && !found->second.refused;
+  const bool ended = !found->second.failed && !found->second.refused;
   // The question closes if it is still open: nothing is left to save.
   me->pending_.erase(found);
   g_signal_handlers_disconnect_by_data(download, me);
-  if (saved) me->ReportSaved(download);
+  if (ended && !me->ReportShort(download)) me->ReportSaved(download);
   if (me->Running() == 0) me->share_(std::nullopt);
   g_object_unref(download);
+}
+
+// The engine takes a connection the server closed early for the end of
+// the file: a file shorter than the server said it is has failed, and
+// goes, as a failed download's part does.
+bool Downloads::ReportShort(WebKitDownload* download) {
+  WebKitURIResponse* response = webkit_download_get_response(download);
+  const gchar* destination = webkit_download_get_destination(download);
+  const guint64 whole = response ? webkit_uri_response_get_content_length(response) : 0;
+  const guint64 received = webkit_download_get_received_data_length(download);
+  if (!destination || whole == 0 || received >= whole) return false;
+  std::error_code ignored;
+  std::filesystem::remove(destination, ignored);
+  gchar* name = g_filename_display_basename(destination);
+  report_(std::string("Download of ") + name + " failed: the server sent only " + PartOfWhole(received, whole));
+  g_free(name);
+  return true;
 }
 
 void Downloads::ReportSaved(WebKitDownload* download) {

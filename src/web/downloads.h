@@ -84,6 +84,7 @@ class Downloads {
   Gtk::Window* Toplevel() const;
   void ReportProgress();
   void ReportSaved(WebKitDownload* download);
+  bool ReportShort(WebKitDownload* download);
 
   WebKitWebView* view_;
   UserGestures& gestures_;

@@ -166,6 +166,14 @@ TEST_F(DownloadsWebKitTest, ClickOnAFileGoneSinceSavingSaysWhyItDoesNotOpen) {
   EXPECT_FALSE(fs::exists(scratch_ / "opened.log"));
 }
 
+// A download the server breaks off says so and why, and leaves nothing.
+TEST_F(DownloadsWebKitTest, BrokenOffDownloadSaysItFailedAndWhy) {
+  Go(*form_, server_->url("/broken.bin?slow=2000000&cut=300000"));
+  EXPECT_TRUE(RunUntil([&] { return StatusStartsWith("Download of broken.bin failed: "); }, 30s)) << StatusText();
+  EXPECT_EQ(StatusText(), "Download of broken.bin failed: the server sent only 0.3 of 2.0 MB");
+  EXPECT_TRUE(RunUntil([&] { return form_->ProgressBar1.Value() == 0 && Saved().empty(); }));
+}
+
 // Stop asks before cancelling a running download: No lets it end whole,
 // Yes cancels it and leaves no part of it behind.
 TEST_F(DownloadsWebKitTest, StopAsksBeforeCancellingARunningDownload) {

@@ -7,7 +7,8 @@ log file. Query words change the answer: "attachment" marks the file as one
 to save, "delay=MS" waits before answering, "cookies" answers with a page
 whose title is the request's Cookie header ("none" without one),
 "slow=BYTES" answers with a file of that many bytes to save, named after the
-path, sent in pieces of 64 KiB 50 ms apart.
+path, sent in pieces of 64 KiB 50 ms apart; with "cut=BYTES" the connection
+closes after that many.
 """
 import argparse
 import functools
@@ -35,7 +36,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_cookies_page()
             return
         if "slow" in query:
-            self.send_slowly(int(query["slow"][0]))
+            self.send_slowly(int(query["slow"][0]), int(query.get("cut", query["slow"])[0]))
             return
         self.attachment = "attachment" in query
         super().do_GET()
@@ -51,7 +52,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
-    def send_slowly(self, size):
+    def send_slowly(self, size, cut):
         name = os.path.basename(urllib.parse.urlsplit(self.path).path)
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
@@ -62,12 +63,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         piece = b"\x5a" * 65536
         sent = 0
-        while sent < size:
-            chunk = piece[: min(len(piece), size - sent)]
+        while sent < cut:
+            chunk = piece[: min(len(piece), cut - sent)]
             self.wfile.write(chunk)
             self.wfile.flush()
             sent += len(chunk)
             time.sleep(0.05)
+        self.close_connection = True
 
     def end_headers(self):
         # Every load reaches the server and is logged: a page the engine
