@@ -49,6 +49,10 @@ class FailingBoxes : public veloxa::MessageBoxes {
     std::fprintf(stderr, "notepad_driver: %s\n", text.c_str());
     failed = true;
   }
+  bool AskYesNo(const std::string& text, MsgIcon icon, const std::string& title, Gtk::Window* parent) override {
+    MsgBox(text, icon, title, parent);
+    return false;
+  }
   bool failed = false;
 };
 

@@ -10,7 +10,7 @@ build=(cmake g++ pkg-config libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libsodium-dev
        gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav)
 test=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils openbox dbus dbus-x11
       at-spi2-core python3 python3-pyatspi python3-gi gir1.2-atspi-2.0 openssl
-      poppler-utils locales
+      poppler-utils locales gstreamer1.0-tools
       xterm python3-tk x11-xkb-utils binutils fonts-sil-charis
       desktop-file-utils appstream man-db xdg-utils libglib2.0-bin gir1.2-gdkpixbuf-2.0
       dpkg-dev file lintian mmdebstrap uidmap)

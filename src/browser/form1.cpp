@@ -152,6 +152,7 @@ void Form1::ConnectHandlers() {
   Command5.signal_click.connect(sigc::mem_fun(*this, &Form1::Command5_Click));
   Command6.signal_click.connect(sigc::mem_fun(*this, &Form1::Command6_Click));
   Toggle1.signal_click.connect(sigc::mem_fun(*this, &Form1::Toggle1_Click));
+  StatusBar1.signal_panel_click.connect(sigc::mem_fun(*this, &Form1::StatusBar1_PanelClick));
 
   click(mnuFIleNotepad, &Form1::mnuFIleNotepad_Click);
   click(mnuFileGoURL, &Form1::mnuFileGoURL_Click);

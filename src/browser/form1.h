@@ -232,6 +232,7 @@ class Form1 : public Form, public MainWindow {
   void WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_scale);
   void WebBrowser1_DocumentComplete();
   void WebBrowser1_TitleChange(const std::string& title);
+  void StatusBar1_PanelClick(int panel);
 
   // What follows its cause at once, and the reload lock.
   void Combo1_Change();

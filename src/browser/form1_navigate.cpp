@@ -83,7 +83,17 @@ void Form1::Combo1_Click() {
 
 void Form1::Command2_Click() { WebBrowser1.GoBack(); }
 void Form1::Command3_Click() { WebBrowser1.GoForward(); }
-void Form1::Command4_Click() { WebBrowser1.Stop(); }
+// Stop ends the page's loading; a download goes on unless the user says to
+// cancel it, since it may have run for long.
+void Form1::Command4_Click() {
+  WebBrowser1.Stop();
+  const int running = WebBrowser1.RunningDownloads();
+  if (running == 0) return;
+  const std::string question = running == 1 ? "A download is still running. Do you want to cancel it?"
+                                            : std::to_string(running) +
+                                                  " downloads are still running. Do you want to cancel them?";
+  if (services_.boxes.AskYesNo(question, MsgIcon::Warning, kAppTitle, this)) WebBrowser1.CancelDownloads();
+}
 void Form1::Command5_Click() { WebBrowser1.Refresh(); }
 void Form1::Command6_Click() { GoHome(*this); }
 

@@ -24,6 +24,11 @@ void Form1::WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_
   ProgressBar1.SetValue(progress);
 }
 
+// The status text of a saved download opens the file.
+void Form1::StatusBar1_PanelClick(int panel) {
+  if (panel == 1) WebBrowser1.OpenStatusText(StatusBar1.PanelText(1));
+}
+
 // Every finished page joins the address history, unless its address is
 // longer than any the program keeps.
 void Form1::WebBrowser1_DocumentComplete() {

@@ -102,11 +102,9 @@ Gtk::MessageType TypeFor(MsgIcon icon) {
   }
   return Gtk::MESSAGE_OTHER;
 }
-}  // namespace
 
-void GtkMessageBoxes::MsgBox(const std::string& text, MsgIcon icon, const std::string& title,
-                             Gtk::Window* parent) {
-  Gtk::MessageDialog box(Shown(text), false, TypeFor(icon), Gtk::BUTTONS_OK, true);
+// Runs the box and gives its response.
+int RunBox(Gtk::MessageDialog& box, MsgIcon icon, const std::string& title, Gtk::Window* parent) {
   Gtk::Image picture;
   if (const char* name = IconNameFor(icon)) {
     picture.set_from_icon_name(name, Gtk::ICON_SIZE_DIALOG);
@@ -116,11 +114,27 @@ void GtkMessageBoxes::MsgBox(const std::string& text, MsgIcon icon, const std::s
   if (parent) box.set_transient_for(*parent);
   box.set_title(title);
   CloseBoxAlone(box);
-  box.run();
+  const int response = box.run();
   // A window manager gives the keyboard back to a window of its choice,
   // not always the one the box belonged to.
   box.hide();
   if (parent) parent->present();
+  return response;
+}
+}  // namespace
+
+void GtkMessageBoxes::MsgBox(const std::string& text, MsgIcon icon, const std::string& title,
+                             Gtk::Window* parent) {
+  Gtk::MessageDialog box(Shown(text), false, TypeFor(icon), Gtk::BUTTONS_OK, true);
+  RunBox(box, icon, title, parent);
+}
+
+bool GtkMessageBoxes::AskYesNo(const std::string& text, MsgIcon icon, const std::string& title,
+                               Gtk::Window* parent) {
+  Gtk::MessageDialog box(Shown(text), false, TypeFor(icon), Gtk::BUTTONS_YES_NO, true);
+  // Enter alone must not end what the user asked to keep.
+  box.set_default_response(Gtk::RESPONSE_NO);
+  return RunBox(box, icon, title, parent) == Gtk::RESPONSE_YES;
 }
 
 }  // namespace veloxa

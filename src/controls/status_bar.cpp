@@ -13,7 +13,7 @@ StatusBar::StatusBar(std::initializer_list<int> panel_widths_twips, int height_t
   get_accessible()->set_name("Status Bar");
   int number = 1;
   for (int width : panel_widths_twips) {
-    panels_.push_back(std::make_unique<Panel>(number++, TwipsToPixels(width)));
+    panels_.push_back(std::make_unique<Panel>(*this, number++, TwipsToPixels(width)));
     pack_start(*panels_.back(), Gtk::PACK_SHRINK);
   }
   show_all_children();
@@ -28,8 +28,9 @@ void StatusBar::SetPanelText(int number, const std::string& text) {
   if (panel.text() != text) panel.set_text(text);
 }
 
-StatusBar::Panel::Panel(int number, int width_px) {
+StatusBar::Panel::Panel(StatusBar& bar, int number, int width_px) : bar_(bar), number_(number) {
   set_size_request(width_px, -1);
+  add_events(Gdk::BUTTON_PRESS_MASK);
   get_accessible()->set_role(Atk::ROLE_LABEL);
   get_accessible()->set_description("Panel " + std::to_string(number));
 }
@@ -39,6 +40,12 @@ void StatusBar::Panel::set_text(const std::string& text) {
   if (layout_) layout_->set_text(text_);
   get_accessible()->set_name(text);
   queue_draw();
+}
+
+bool StatusBar::Panel::on_button_press_event(GdkEventButton* event) {
+  if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) return false;
+  bar_.signal_panel_click(number_);
+  return true;
 }
 
 // A new font or theme needs a new layout.

@@ -21,19 +21,24 @@ class StatusBar : public Gtk::Box {
   std::string PanelText(int number) const;
   // Writing the text a panel already shows does nothing.
   void SetPanelText(int number, const std::string& text);
+  // A click of the first mouse button on a panel; it carries the panel's number.
+  sigc::signal<void(int)> signal_panel_click;
 
  private:
   class Panel : public Gtk::DrawingArea {
    public:
-    Panel(int number, int width_px);
+    Panel(StatusBar& bar, int number, int width_px);
     const std::string& text() const { return text_; }
     void set_text(const std::string& text);
 
    protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     void on_style_updated() override;
+    bool on_button_press_event(GdkEventButton* event) override;
 
    private:
+    StatusBar& bar_;
+    const int number_;
     std::string text_;
     // Laid out again only when the text or the width changes: the clock's
     // panel is drawn every second.

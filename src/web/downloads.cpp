@@ -1,12 +1,17 @@
 #include "web/downloads.h"
 
+#include "web/download_status.h"
+
 #include <glibmm/fileutils.h>
 #include <glibmm/miscutils.h>
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/window.h>
 
+#include <gdk/gdk.h>
+
 #include <utility>
+#include <vector>
 
 namespace veloxa {
 namespace {
@@ -97,8 +102,12 @@ std::unique_ptr<SaveQuestion> AskSaveLocation(const std::string& suggested_name,
 }
 
 Downloads::Downloads(WebKitWebView* view, UserGestures& gestures, SaveLocationChooser choose,
-                     std::function<void(const std::string&)> report)
-    : view_(view), gestures_(gestures), choose_(std::move(choose)), report_(std::move(report)) {
+                     std::function<void(const std::string&)> report, std::function<void(std::optional<double>)> share)
+    : view_(view),
+      gestures_(gestures),
+      choose_(std::move(choose)),
+      report_(std::move(report)),
+      share_(std::move(share)) {
   g_signal_connect(webkit_web_view_get_context(view_), "download-started",
                    G_CALLBACK(OnStarted), this);
 }
@@ -119,8 +128,9 @@ void Downloads::OnStarted(WebKitWebContext*, WebKitDownload* download, gpointer 
   // The context is shared: only downloads of this view are ours.
   if (webkit_download_get_web_view(download) != me->view_) return;
   const bool refused = !me->gestures_.Allow(me->gestures_.StarterOf(download));
-  me->pending_.emplace(WEBKIT_DOWNLOAD(g_object_ref(download)), Pending{refused, false, nullptr});
+  me->pending_.emplace(WEBKIT_DOWNLOAD(g_object_ref(download)), Pending{refused, false, false, nullptr});
   g_signal_connect(download, "decide-destination", G_CALLBACK(OnDecideDestination), me);
+  g_signal_connect(download, "received-data", G_CALLBACK(OnReceivedData), me);
   g_signal_connect(download, "failed", G_CALLBACK(OnFailed), me);
   g_signal_connect(download, "finished", G_CALLBACK(OnFinished), me);
   if (refused) webkit_download_cancel(download);
@@ -155,6 +165,71 @@ void Downloads::Answer(WebKitDownload* download, const std::optional<std::filesy
   // download fails instead.
   webkit_download_set_allow_overwrite(download, std::filesystem::exists(*target, ignored));
   webkit_download_set_destination(download, target->c_str());
+  if (auto found = pending_.find(download); found != pending_.end()) found->second.running = true;
+  last_report_us_ = 0;
+  ReportProgress();
+}
+
+void Downloads::OnReceivedData(WebKitDownload*, guint64, gpointer self) {
+  auto* me = static_cast<Downloads*>(self);
+  const gint64 now = g_get_monotonic_time();
+  if (me->last_report_us_ != 0 && now - me->last_report_us_ < kReportEveryUs) return;
+  me->ReportProgress();
+}
+
+void Downloads::ReportProgress() {
+  std::vector<DownloadProgress> running;
+  for (const auto& [download, pending] : pending_) {
+    if (!pending.running || pending.failed) continue;
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const gchar* destination = webkit_download_get_destination(download);
+    gchar* name = destination ? g_filename_display_basename(destination) : g_strdup("download");
+    running.push_back({name, webkit_download_get_received_data_length(download),
+                       response ? webkit_uri_response_get_content_length(response) : 0,
+                       webkit_download_get_elapsed_time(download)});
+    g_free(name);
+  }
+  if (running.empty()) {
+    share_(std::nullopt);
+    return;
+  }
+  last_report_us_ = g_get_monotonic_time();
+  report_(DownloadingText(running));
+  share_(DownloadedShare(running).value_or(0));
+}
+
+int Downloads::Running() const {
+  int running = 0;
+  for (const auto& entry : pending_) running += entry.second.running && !entry.second.failed;
+  return running;
+}
+
+void Downloads::CancelRunning() {
+  std::vector<WebKitDownload*> running;
+  for (const auto& [download, pending] : pending_) {
+    if (pending.running && !pending.failed) running.push_back(download);
+  }
+  // Each cancel ends its download at once, which leaves the map.
+  for (WebKitDownload* download : running) {
+    if (pending_.count(download)) webkit_download_cancel(download);
+  }
+}
+
+void Downloads::OpenSaved(const std::string& status_text) {
+  if (saved_text_.empty() || status_text != saved_text_) return;
+  gchar* uri = g_filename_to_uri(saved_file_.c_str(), nullptr, nullptr);
+  GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gdk_display_get_default());
+  GError* error = nullptr;
+  // The file itself goes to the program the desktop has for its type; no
+  // command is made of its name.
+  if (!uri || !g_app_info_launch_default_for_uri(uri, G_APP_LAUNCH_CONTEXT(launch), &error)) {
+    gchar* name = g_filename_display_basename(saved_file_.c_str());
+    report_(std::string("Cannot open ") + name + ": " + (error ? error->message : "no address for the file"));
+    g_free(name);
+  }
+  if (error) g_error_free(error);
+  g_object_unref(launch);
+  g_free(uri);
 }
 
 void Downloads::OnFailed(WebKitDownload* download, GError* error, gpointer self) {
@@ -165,23 +240,56 @@ void Downloads::OnFailed(WebKitDownload* download, GError* error, gpointer self)
   if (found->second.refused) return;
   if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
     me->report_("Download cancelled");
+  } else if (const gchar* destination = webkit_download_get_destination(download)) {
+    gchar* name = g_filename_display_basename(destination);
+    me->report_(std::string("Download of ") + name + " failed: " + error->message);
+    g_free(name);
   } else {
     me->report_(std::string("Download failed: ") + error->message);
   }
+  if (me->Running() == 0) me->share_(std::nullopt);
 }
 
 void Downloads::OnFinished(WebKitDownload* download, gpointer self) {
   auto* me = static_cast<Downloads*>(self);
   auto found = me->pending_.find(download);
   if (found == me->pending_.end()) return;
-  if (!found->second.failed && !found->second.refused) {
-    const gchar* destination = webkit_download_get_destination(download);
-    me->report_(std::string("Download complete: ") + (destination ? destination : ""));
-  }
+  const bool ended = !found->second.failed && !found->second.refused;
   // The question closes if it is still open: nothing is left to save.
   me->pending_.erase(found);
   g_signal_handlers_disconnect_by_data(download, me);
+  if (ended && !me->ReportShort(download)) me->ReportSaved(download);
+  if (me->Running() == 0) me->share_(std::nullopt);
   g_object_unref(download);
+}
+
+// The engine takes a connection the server closed early for the end of
+// the file: a file shorter than the server said it is has failed, and
+// goes, as a failed download's part does.
+bool Downloads::ReportShort(WebKitDownload* download) {
+  WebKitURIResponse* response = webkit_download_get_response(download);
+  const gchar* destination = webkit_download_get_destination(download);
+  const guint64 whole = response ? webkit_uri_response_get_content_length(response) : 0;
+  const guint64 received = webkit_download_get_received_data_length(download);
+  if (!destination || whole == 0 || received >= whole) return false;
+  std::error_code ignored;
+  std::filesystem::remove(destination, ignored);
+  gchar* name = g_filename_display_basename(destination);
+  report_(std::string("Download of ") + name + " failed: the server sent only " + PartOfWhole(received, whole));
+  g_free(name);
+  return true;
+}
+
+void Downloads::ReportSaved(WebKitDownload* download) {
+  const gchar* destination = webkit_download_get_destination(download);
+  if (!destination) return;
+  saved_file_ = destination;
+  gchar* name = g_filename_display_basename(destination);
+  gchar* folder = g_filename_display_name(saved_file_.parent_path().c_str());
+  saved_text_ = std::string("Saved ") + name + " in " + folder;
+  g_free(folder);
+  g_free(name);
+  report_(saved_text_);
 }
 
 Gtk::Window* Downloads::Toplevel() const {

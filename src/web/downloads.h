@@ -44,20 +44,33 @@ std::unique_ptr<SaveQuestion> AskSaveLocation(const std::string& suggested_name,
                                               SaveAnswer answer);
 
 // Handles the downloads that one web view starts, from the choice of the
-// file to the result, which goes to `report` as a short status text.
+// file to the result. While they run, `report` gets their name, size and
+// speed as a short status text and `share` how much of them has come (from
+// 0 to 1, nothing once none runs or while a size is unknown); at the end
+// `report` gets the result.
 class Downloads {
  public:
   Downloads(WebKitWebView* view, UserGestures& gestures, SaveLocationChooser choose,
-            std::function<void(const std::string&)> report);
+            std::function<void(const std::string&)> report, std::function<void(std::optional<double>)> share);
   ~Downloads();
   Downloads(const Downloads&) = delete;
   Downloads& operator=(const Downloads&) = delete;
+
+  // Downloads saving to the file the user chose, not yet ended.
+  int Running() const;
+  // Cancels those; each removes what it saved so far.
+  void CancelRunning();
+  // The status text of a saved download opens the file with the desktop's
+  // program for its type; any other text opens nothing.
+  void OpenSaved(const std::string& status_text);
 
  private:
   struct Pending {
     // Started by a page on its own: cancelled, and nothing is reported.
     bool refused = false;
     bool failed = false;
+    // Has a destination: saving.
+    bool running = false;
     std::unique_ptr<SaveQuestion> question;
   };
 
@@ -65,16 +78,29 @@ class Downloads {
   static gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer self);
   static void OnFailed(WebKitDownload* download, GError* error, gpointer self);
   static void OnFinished(WebKitDownload* download, gpointer self);
+  static void OnReceivedData(WebKitDownload* download, guint64 length, gpointer self);
 
   void Answer(WebKitDownload* download, const std::optional<std::filesystem::path>& target);
   Gtk::Window* Toplevel() const;
+  void ReportProgress();
+  void ReportSaved(WebKitDownload* download);
+  bool ReportShort(WebKitDownload* download);
 
   WebKitWebView* view_;
   UserGestures& gestures_;
   SaveLocationChooser choose_;
   std::function<void(const std::string&)> report_;
+  std::function<void(std::optional<double>)> share_;
   // Downloads in flight, each holding a reference until it ends.
   std::map<WebKitDownload*, Pending> pending_;
+  // Data comes in many small pieces: the status text changes at most this
+  // often.
+  static constexpr gint64 kReportEveryUs = 250 * 1000;
+  gint64 last_report_us_ = 0;
+  // The last saved download's status text and file, which a click on that
+  // text opens.
+  std::string saved_text_;
+  std::filesystem::path saved_file_;
 };
 
 }  // namespace veloxa

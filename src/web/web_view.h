@@ -34,6 +34,13 @@ class WebView {
 
   // A page is loading.
   virtual bool Busy() const = 0;
+  // Downloads saving now; Stop asks before cancelling them. A view that
+  // saves nothing has none.
+  virtual int RunningDownloads() const { return 0; }
+  virtual void CancelDownloads() {}
+  // A click on a status text the view gave: a saved download's opens the
+  // file; any other opens nothing.
+  virtual void OpenStatusText(const std::string&) {}
 
   virtual void SetFocus() = 0;
   virtual Gtk::Widget& widget() = 0;

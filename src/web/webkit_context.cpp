@@ -62,6 +62,19 @@ WebKitWebContext* NewContext(WebKitWebsiteDataManager* manager) {
   return context;
 }
 
+// A page may show the user's own pictures, music and videos, opened as
+// files; the sandbox shows the web process nothing of the home folder
+// unless told, and the engine refuses the home folder itself. Read only:
+// a page has no business writing there.
+void GiveSandboxTheUsersMedia(WebKitWebContext* context) {
+  for (GUserDirectory folder : {G_USER_DIRECTORY_MUSIC, G_USER_DIRECTORY_PICTURES, G_USER_DIRECTORY_VIDEOS,
+                                G_USER_DIRECTORY_DOWNLOAD}) {
+    const gchar* path = g_get_user_special_dir(folder);
+    if (path && g_file_test(path, G_FILE_TEST_IS_DIR) && g_strcmp0(path, g_get_home_dir()) != 0)
+      webkit_web_context_add_path_to_sandbox(context, path, TRUE);
+  }
+}
+
 WebKitWebContext* CreateContext() {
   const std::filesystem::path cache = MapDriveC(kCacheFolder);
   const std::filesystem::path data = MapDriveC(kSiteDataFolder);
@@ -83,6 +96,7 @@ WebKitWebContext* CreateContext() {
   g_object_unref(manager);
   // Must be set before the first web process starts; off by default.
   webkit_web_context_set_sandbox_enabled(context, TRUE);
+  GiveSandboxTheUsersMedia(context);
   return context;
 }
 

@@ -76,8 +76,10 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
   }
   color_scheme_ = std::make_unique<DesktopColorScheme>();
   gestures_ = std::make_unique<UserGestures>(view_);
-  downloads_ = std::make_unique<Downloads>(view_, *gestures_, std::move(choose_save_location),
-                                           [this](const std::string& text) { signal_status_text_change(text); });
+  downloads_ = std::make_unique<Downloads>(
+      view_, *gestures_, std::move(choose_save_location),
+      [this](const std::string& text) { signal_status_text_change(text); },
+      [this](std::optional<double> share) { ShowDownloadedShare(share); });
   tab_out_ = std::make_unique<TabOutOfPage>(GTK_WIDGET(view_));
   print_dialog_ = std::make_unique<PrintDialog>(view_);
   stuck_ = std::make_unique<StuckPage>(view_, [this](const std::string& text) { signal_status_text_change(text); });
@@ -258,6 +260,15 @@ void WebKitView::OnProgress(GObject*, GParamSpec*, gpointer self) {
   if (progress == me->last_progress_) return;
   me->last_progress_ = progress;
   me->signal_progress_change(progress, kProgressScale);
+}
+
+// The bar shows the downloads' share while they run and empties when they
+// end, as it does at the end of a page.
+void WebKitView::ShowDownloadedShare(std::optional<double> share) {
+  const auto progress = static_cast<std::int32_t>(std::lround(share.value_or(0) * kProgressScale));
+  if (progress == last_progress_) return;
+  last_progress_ = progress;
+  signal_progress_change(progress, kProgressScale);
 }
 
 void WebKitView::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) {

@@ -46,6 +46,10 @@ class WebKitView : public WebView {
   const std::string& LocationName() const override { return location_name_; }
 
   bool Busy() const override;
+  int RunningDownloads() const override { return downloads_->Running(); }
+  void CancelDownloads() override { downloads_->CancelRunning(); }
+  void OpenStatusText(const std::string& text) override { downloads_->OpenSaved(text); }
+
   void SetFocus() override;
   Gtk::Widget& widget() override { return *widget_; }
 
@@ -80,6 +84,7 @@ class WebKitView : public WebView {
   static void OnFailedToFindText(WebKitFindController* finder, gpointer self);
 
   void OpenMailProgram(const std::string& address);
+  void ShowDownloadedShare(std::optional<double> share);
   void LoadWaitingAddress();
   void StartSpellChecking();
   // Opens the print dialog once the event at hand is done.

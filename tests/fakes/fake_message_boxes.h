@@ -23,7 +23,14 @@ class FakeMessageBoxes : public MessageBoxes {
     if (while_open) while_open();
   }
 
+  // Answers with `yes`, as the user would.
+  bool AskYesNo(const std::string& text, MsgIcon icon, const std::string& title, Gtk::Window* parent) override {
+    MsgBox(text, icon, title, parent);
+    return yes;
+  }
+
   std::vector<ShownBox> shown;
+  bool yes = false;
   std::function<void()> while_open;
 };
 

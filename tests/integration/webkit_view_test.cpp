@@ -494,10 +494,6 @@ class WebKitViewDownloadTest : public WebKitViewTest {
     WebKitViewTest::TearDown();
   }
 
-  bool StatusStartsWith(const std::string& prefix) {
-    return !status_.empty() && status_.back().rfind(prefix, 0) == 0;
-  }
-
   static inline int counter_ = 0;
   fs::path target_;
   fs::path downloads_folder_;
@@ -508,7 +504,7 @@ TEST_F(WebKitViewDownloadTest, SavesWhatCannotBeShownWhereTheUserChose) {
   answer_ = target_ / "chosen.bin";
 
   view_->Navigate(server_->url("/data.bin"));
-  ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
+  ASSERT_TRUE(RunUntil([&] { return StatusIs("Saved chosen.bin in " + target_.string()); }));
   // The page stays; the download is no document of its own. The engine
   // gives up the download's address as the page's own a moment after it
   // decides to download, and a small file may be saved before that.
@@ -523,7 +519,7 @@ TEST_F(WebKitViewDownloadTest, SavesWhatCannotBeShownWhereTheUserChose) {
 TEST_F(WebKitViewDownloadTest, SavesAnAttachmentInsteadOfShowingIt) {
   answer_ = target_ / "notes.txt";
   view_->Navigate(server_->url("/notes.txt?attachment"));
-  ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
+  ASSERT_TRUE(RunUntil([&] { return StatusIs("Saved notes.txt in " + target_.string()); }));
 
   EXPECT_EQ(asked_, std::vector<std::string>{"notes.txt"});
   EXPECT_EQ(ReadBytes(target_ / "notes.txt"), "notes to keep\n");
@@ -543,7 +539,7 @@ TEST_F(WebKitViewDownloadTest, ReplacesAFileOnlyTheUserAgreedToReplace) {
   WriteBytes(target_ / "old.bin", "old contents");
   answer_ = target_ / "old.bin";
   view_->Navigate(server_->url("/data.bin"));
-  ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Download complete"); }));
+  ASSERT_TRUE(RunUntil([&] { return StatusIs("Saved old.bin in " + target_.string()); }));
 
   EXPECT_EQ(ReadBytes(target_ / "old.bin"), ReadBytes(scratch_ / "site" / "data.bin"));
 }

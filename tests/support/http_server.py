@@ -5,7 +5,10 @@ Prints the port it bound (port 0: the system picks a free one) on the first
 line of standard output, then logs every request path, one a line, to the
 log file. Query words change the answer: "attachment" marks the file as one
 to save, "delay=MS" waits before answering, "cookies" answers with a page
-whose title is the request's Cookie header ("none" without one).
+whose title is the request's Cookie header ("none" without one),
+"slow=BYTES" answers with a file of that many bytes to save, named after the
+path, sent in pieces of 64 KiB 50 ms apart; with "cut=BYTES" the connection
+closes after that many.
 """
 import argparse
 import functools
@@ -32,6 +35,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if "cookies" in query:
             self.send_cookies_page()
             return
+        if "slow" in query:
+            self.send_slowly(int(query["slow"][0]), int(query.get("cut", query["slow"])[0]))
+            return
         self.attachment = "attachment" in query
         super().do_GET()
 
@@ -45,6 +51,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.sets_caching = True
         self.end_headers()
         self.wfile.write(body)
+
+    def send_slowly(self, size, cut):
+        name = os.path.basename(urllib.parse.urlsplit(self.path).path)
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(size))
+        self.send_header("Content-Disposition", f'attachment; filename="{name}"')
+        self.sets_caching = True
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        piece = b"\x5a" * 65536
+        sent = 0
+        while sent < cut:
+            chunk = piece[: min(len(piece), cut - sent)]
+            self.wfile.write(chunk)
+            self.wfile.flush()
+            sent += len(chunk)
+            time.sleep(0.05)
+        self.close_connection = True
 
     def end_headers(self):
         # Every load reaches the server and is logged: a page the engine

@@ -1,0 +1,228 @@
+// Downloads as the main window shows them, with the real engine against a
+// server on 127.0.0.1 that sends a large file slowly: the status text and
+// the progress bar while one runs, Stop's question, several at once, and
+// the saved file opened from the status text by the desktop's program.
+#include "app/program_windows.h"
+#include "browser/form1.h"
+#include "browser/state_files.h"
+#include "core/clock.h"
+#include "core/drive_c.h"
+#include "core/text_file.h"
+#include "fakes/fake_file_dialogs.h"
+#include "fakes/fake_message_boxes.h"
+#include "fakes/fake_print_service.h"
+#include "settings/settings.h"
+#include "support/form1_probes.h"
+#include "support/http_server.h"
+#include "support/run_until.h"
+#include "support/temp_dir.h"
+#include "support/user_input.h"
+#include "web/browsing_data.h"
+#include "web/webkit_view.h"
+#include "x11/x11_keystrokes.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace veloxa {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::Go;
+using test_support::HttpServer;
+using test_support::ReadBytes;
+using test_support::RunUntil;
+using test_support::TempDir;
+using test_support::WriteBytes;
+
+// Writes a desktop program for saved files into the private desktop
+// folders: it appends each file it is given to `log`.
+void InstallFileOpener(const fs::path& log) {
+  const fs::path script = log.parent_path() / "file-opener";
+  WriteBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+  WriteBytes(fs::path(g_get_user_data_dir()) / "applications" / "veloxa-test-opener.desktop",
+             "[Desktop Entry]\nType=Application\nName=Test opener\nExec=" + script.string() +
+                 " %f\nMimeType=application/octet-stream;text/plain;\n");
+  WriteBytes(fs::path(g_get_user_config_dir()) / "mimeapps.list",
+             "[Default Applications]\napplication/octet-stream=veloxa-test-opener.desktop\n"
+             "text/plain=veloxa-test-opener.desktop\n");
+}
+
+class DownloadsWebKitTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static Gtk::Main kit(nullptr, nullptr);
+    scratch_dir_ = new TempDir("downloads-webkit");
+    scratch_ = scratch_dir_->path();
+    WriteBytes(scratch_ / "site" / "a.html", "<html><head><title>A</title></head><body>A</body></html>");
+    InstallFileOpener(scratch_ / "opened.log");
+    server_ = new HttpServer(scratch_ / "site");
+  }
+
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+    delete scratch_dir_;
+    scratch_dir_ = nullptr;
+  }
+
+  void SetUp() override {
+    fs::create_directories(folder_);
+    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
+    const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), server_->url("/a.html"));
+    ASSERT_TRUE(written.ok()) << written.error();
+    form_ = windows_.Show<Form1>();
+    ASSERT_TRUE(RunUntil([&] { return form_->get_mapped() && test_support::History(*form_).size() == 1; }));
+  }
+
+  std::string StatusText() const { return form_->StatusBar1.PanelText(1); }
+  bool StatusStartsWith(const std::string& start) const { return StatusText().rfind(start, 0) == 0; }
+  // "HEAD: R of TOTAL, S kB/s" (or MB/s), R and S numbers.
+  bool StatusIsProgress(const std::string& head, const std::string& total) const {
+    const std::string text = StatusText();
+    if (text.rfind(head + ": ", 0) != 0) return false;
+    const char* at = text.c_str() + head.size() + 2;
+    char* end = nullptr;
+    std::strtod(at, &end);
+    const std::string middle = " of " + total + ", ";
+    if (end == at || std::string(end).rfind(middle, 0) != 0) return false;
+    at = end + middle.size();
+    std::strtod(at, &end);
+    return end != at && (std::string(end) == " kB/s" || std::string(end) == " MB/s");
+  }
+  // A bar that shows part of the whole, neither empty nor full.
+  bool BarShowsAShare() const {
+    return form_->ProgressBar1.Value() > 0 && form_->ProgressBar1.Value() < form_->ProgressBar1.Max();
+  }
+  std::vector<fs::path> Saved() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder_)) files.push_back(entry.path().filename());
+    return files;
+  }
+  // Clicks the status bar's text, as the user does.
+  void ClickStatusText() { test_support::Click(form_->StatusBar1, 20, form_->StatusBar1.get_allocated_height() / 2); }
+  void ClickStop() { test_support::Click(form_->Command4.face(), 10, 10); }
+
+  static inline TempDir* scratch_dir_ = nullptr;
+  static inline fs::path scratch_;
+  static inline HttpServer* server_ = nullptr;
+
+  // Every download is saved under the name the server gives, in a folder
+  // of the test's own.
+  TempDir folder_dir_{"saved"};
+  const fs::path folder_ = folder_dir_.path();
+  WebKitView web_{[this](const std::string& suggested, Gtk::Window*, SaveAnswer answer) {
+    answer(folder_ / suggested);
+    return std::unique_ptr<SaveQuestion>();
+  }};
+  GlibClock clock_;
+  FakeMessageBoxes boxes_;
+  X11Keystrokes keys_;
+  Settings settings_;
+  WebKitBrowsingData browsing_data_;
+  FakeFileDialogs dialogs_;
+  FakePrintService printer_;
+  WindowRegistry windows_{[] {}};
+  Form1* form_ = nullptr;
+};
+
+// While it runs, the bar shows its share and the text its name, size and
+// speed; at the end the text says where it went, and a click on the text
+// opens the file with the desktop's program for it.
+TEST_F(DownloadsWebKitTest, RunningDownloadShowsItsProgressThenOpensFromTheStatusText) {
+  Go(*form_, server_->url("/data.bin?slow=2500000"));
+  EXPECT_TRUE(RunUntil([&] {
+    return StatusIsProgress("Downloading data.bin", "2.5 MB") && BarShowsAShare();
+  }, 20s)) << StatusText();
+
+  const std::string saved = "Saved data.bin in " + folder_.string();
+  ASSERT_TRUE(RunUntil([&] { return StatusText() == saved; }, 30s)) << StatusText();
+  EXPECT_EQ(form_->ProgressBar1.Value(), 0);
+  EXPECT_EQ(fs::file_size(folder_ / "data.bin"), 2500000u);
+
+  ClickStatusText();
+  EXPECT_TRUE(RunUntil([&] { return ReadBytes(scratch_ / "opened.log") == (folder_ / "data.bin").string() + "\n"; }))
+      << ReadBytes(scratch_ / "opened.log");
+  EXPECT_TRUE(boxes_.shown.empty());
+  fs::remove(scratch_ / "opened.log");
+}
+
+// A file gone since it was saved cannot be opened: the status text says so.
+TEST_F(DownloadsWebKitTest, ClickOnAFileGoneSinceSavingSaysWhyItDoesNotOpen) {
+  Go(*form_, server_->url("/gone.bin?slow=100000"));
+  ASSERT_TRUE(RunUntil([&] { return StatusText() == "Saved gone.bin in " + folder_.string(); }, 30s)) << StatusText();
+  fs::remove(folder_ / "gone.bin");
+  ClickStatusText();
+  EXPECT_TRUE(RunUntil([&] { return StatusText().rfind("Cannot open gone.bin: ", 0) == 0; })) << StatusText();
+  EXPECT_FALSE(fs::exists(scratch_ / "opened.log"));
+}
+
+// A download the server breaks off says so and why, and leaves nothing.
+TEST_F(DownloadsWebKitTest, BrokenOffDownloadSaysItFailedAndWhy) {
+  Go(*form_, server_->url("/broken.bin?slow=2000000&cut=300000"));
+  EXPECT_TRUE(RunUntil([&] { return StatusStartsWith("Download of broken.bin failed: "); }, 30s)) << StatusText();
+  EXPECT_EQ(StatusText(), "Download of broken.bin failed: the server sent only 0.3 of 2.0 MB");
+  EXPECT_TRUE(RunUntil([&] { return form_->ProgressBar1.Value() == 0 && Saved().empty(); }));
+}
+
+// Stop asks before cancelling a running download: No lets it end whole,
+// Yes cancels it and leaves no part of it behind.
+TEST_F(DownloadsWebKitTest, StopAsksBeforeCancellingARunningDownload) {
+  // Stop with no download running asks nothing.
+  ClickStop();
+  test_support::SettleInput();
+  EXPECT_TRUE(boxes_.shown.empty());
+
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    const std::string name = yes ? "cancelled.bin" : "kept.bin";
+    boxes_.shown.clear();
+    boxes_.yes = yes;
+    Go(*form_, server_->url("/" + name + "?slow=2000000"));
+    ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading " + name + ": ") && BarShowsAShare(); }, 20s))
+        << StatusText();
+    ClickStop();
+    ASSERT_TRUE(RunUntil([&] { return !boxes_.shown.empty(); }));
+    EXPECT_EQ(boxes_.shown.front().text, "A download is still running. Do you want to cancel it?");
+    if (yes) {
+      EXPECT_TRUE(RunUntil([&] { return StatusText() == "Download cancelled"; })) << StatusText();
+      EXPECT_TRUE(RunUntil([&] { return !fs::exists(folder_ / name) && Saved().size() == 1; }));
+    } else {
+      EXPECT_TRUE(RunUntil([&] { return StatusText() == "Saved " + name + " in " + folder_.string(); }, 30s)) << StatusText();
+      EXPECT_EQ(fs::file_size(folder_ / name), 2000000u);
+    }
+    EXPECT_EQ(form_->ProgressBar1.Value(), 0);
+  }
+  EXPECT_EQ(Saved(), std::vector<fs::path>{"kept.bin"});
+}
+
+// Two at once are counted and summed; Stop's Yes cancels both.
+TEST_F(DownloadsWebKitTest, TwoDownloadsAtOnceAreCountedAndCancelledTogether) {
+  boxes_.yes = true;
+  Go(*form_, server_->url("/one.bin?slow=3000000"));
+  ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading one.bin: "); }, 20s)) << StatusText();
+  Go(*form_, server_->url("/two.bin?slow=3000000"));
+  EXPECT_TRUE(RunUntil([&] {
+    return StatusIsProgress("2 downloads", "6.0 MB") && BarShowsAShare();
+  }, 20s)) << StatusText();
+
+  ClickStop();
+  ASSERT_TRUE(RunUntil([&] { return !boxes_.shown.empty(); }));
+  EXPECT_EQ(boxes_.shown.front().text, "2 downloads are still running. Do you want to cancel them?");
+  // Both have ended once the bar is empty.
+  EXPECT_TRUE(RunUntil([&] { return form_->ProgressBar1.Value() == 0; }));
+  EXPECT_EQ(StatusText(), "Download cancelled");
+  EXPECT_TRUE(Saved().empty());
+}
+
+}  // namespace
+}  // namespace veloxa
