@@ -73,11 +73,13 @@ bool Form1::BrowserKey(GdkEventKey* event) {
   return false;
 }
 
-// Esc that the focused control had no use for stops the page's loading;
-// on a page that has loaded it would end what the page still fetches.
+// Esc that the focused control had no use for stops the page's loading,
+// or asks whether to cancel the downloads running, as Stop does; on a page
+// that has loaded and saves nothing it would end what the page still
+// fetches.
 bool Form1::StopKey(GdkEventKey* event) {
   if (event->keyval != GDK_KEY_Escape || (event->state & gtk_accelerator_get_default_mod_mask()) != 0 ||
-      !WebBrowser1.Busy())
+      (!WebBrowser1.Busy() && WebBrowser1.RunningDownloads() == 0))
     return false;
   mnuActionsStop_Click();
   return true;

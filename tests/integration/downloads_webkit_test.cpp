@@ -174,23 +174,28 @@ TEST_F(DownloadsWebKitTest, BrokenOffDownloadSaysItFailedAndWhy) {
   EXPECT_TRUE(RunUntil([&] { return form_->ProgressBar1.Value() == 0 && Saved().empty(); }));
 }
 
-// Stop asks before cancelling a running download: No lets it end whole,
-// Yes cancels it and leaves no part of it behind.
+// Stop, or Esc, asks before cancelling a running download: No lets it end
+// whole, Yes cancels it and leaves no part of it behind.
 TEST_F(DownloadsWebKitTest, StopAsksBeforeCancellingARunningDownload) {
   // Stop with no download running asks nothing.
   ClickStop();
   test_support::SettleInput();
   EXPECT_TRUE(boxes_.shown.empty());
 
-  for (const bool yes : {false, true}) {
-    SCOPED_TRACE(yes ? "Yes" : "No");
+  const struct {
+    const char* way;
+    bool yes;
+  } answers[] = {{"Stop, No", false}, {"Esc, Yes", true}};
+  for (const auto& [way, yes] : answers) {
+    SCOPED_TRACE(way);
     const std::string name = yes ? "cancelled.bin" : "kept.bin";
     boxes_.shown.clear();
     boxes_.yes = yes;
     Go(*form_, server_->url("/" + name + "?slow=2000000"));
     ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading " + name + ": ") && BarShowsAShare(); }, 20s))
         << StatusText();
-    ClickStop();
+    // The page has loaded: only the download makes Esc stop something.
+    yes ? test_support::PressKey(*form_, GDK_KEY_Escape) : ClickStop();
     ASSERT_TRUE(RunUntil([&] { return !boxes_.shown.empty(); }));
     EXPECT_EQ(boxes_.shown.front().text, "A download is still running. Do you want to cancel it?");
     if (yes) {
