@@ -48,6 +48,13 @@ bool StatusBar::Panel::on_button_press_event(GdkEventButton* event) {
   return true;
 }
 
+// A panel of its own X window is redrawn alone: a new text redraws neither
+// the window's other controls nor its background around the panel.
+void StatusBar::Panel::on_realize() {
+  Gtk::DrawingArea::on_realize();
+  get_window()->ensure_native();
+}
+
 // A new font or theme needs a new layout.
 void StatusBar::Panel::on_style_updated() {
   Gtk::DrawingArea::on_style_updated();
@@ -58,6 +65,9 @@ void StatusBar::Panel::on_style_updated() {
 bool StatusBar::Panel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const int width = get_allocated_width();
   const int height = get_allocated_height();
+  // Its own window shows nothing of the window behind it, not even the
+  // background, until drawn.
+  get_toplevel()->get_style_context()->render_background(cr, 0, 0, width, height);
   // A sunken panel, as status bar panels are drawn.
   cr->set_source_rgb(0.6, 0.6, 0.6);
   cr->set_line_width(1.0);

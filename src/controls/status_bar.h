@@ -1,7 +1,8 @@
 #pragma once
 // A status bar of text panels with fixed widths in twips, numbered from 1.
-// A panel draws its own text: a new text is only repainted, never laid out
-// again, so the clock ticking in a panel costs no relayout of the window.
+// A panel draws its own text in an X window of its own: a new text is only
+// repainted, never laid out again, and repaints that panel alone, so the
+// clock ticking in a panel costs no relayout and no redraw of the window.
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 #include <pangomm/layout.h>
@@ -33,6 +34,7 @@ class StatusBar : public Gtk::Box {
 
    protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+    void on_realize() override;
     void on_style_updated() override;
     bool on_button_press_event(GdkEventButton* event) override;
 
