@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills the address list of the main window as pages finishing with long
 // addresses do, then opens it as Alt+Down does, and prints how long each
 // append took, how long opening kept the window from drawing, and how much

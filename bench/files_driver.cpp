@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our file services, driven from the command line for bench/files.
 //   files_driver copy SOURCE TARGET   CopyFileTo
 //   files_driver delete PATTERN       DeleteMatchingFiles

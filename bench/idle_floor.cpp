@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a browser window with the main window's rules can cost when
 // idle: a web view on a blank page, a timer that wakes every 200 ms and
 // does nothing, and a clock label with seconds set once a second. bench/idle

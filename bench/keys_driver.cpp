@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sender side of bench/keys: our keystroke service, driven from the
 // command line.
 //   keys_driver activate TITLE   activate the window, retrying for 10 s

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens or saves one file in the notepad, as File > Open and File > Save do,
 // and prints how long each took and how long the window stayed frozen.
 //

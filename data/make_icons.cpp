@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon files for the desktop, drawn by the same
 // function as the windows' icon: a PNG at each of the hicolor theme's
 // sizes and a scalable SVG, under the folder given, as the theme lays

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by `cpack -G DEB` in the build folder. The
 # libraries the binary links are found by dpkg-shlibdeps; what it needs
 # without linking is named here: the fonts that stand in for the Windows

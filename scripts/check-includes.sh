@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Refuses an #include that climbs out of its folder ("../") or names an
 # absolute path, in src/, tests/ and bench/. Each layer compiles against an
 # include root that holds only itself and the layers below it; an include

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing Veloxa need,
 # only when some are missing. Usage: scripts/deps.sh [build|test|bench|fuzz]
 set -euo pipefail

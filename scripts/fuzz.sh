@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets of tests/fuzz with clang, libFuzzer and the
 # address and undefined-behaviour sanitizers into build-fuzz/, and runs each
 # for SECONDS (60 unless told) on a copy of its seeds, as many at once as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes data/screenshots/main-window.png, the README's picture of the main
 # window: build/veloxa on a private Xvfb server with openbox, private
 # folders, showing a local page, captured with ImageMagick's import

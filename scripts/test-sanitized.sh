@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its tests with AddressSanitizer (with its leak
 # check) and UndefinedBehaviorSanitizer into build-asan/, and runs every
 # test there through tests/isolated.sh; the first fault ends the test and

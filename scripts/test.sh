@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test. Each test starts
 # its own X server (tests/isolated.sh); xvfb-run covers anything else that
 # wants a display when there is none.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one test in a world of its own: a private home, XDG folders, TMPDIR,
 # runtime folder, X server and session bus, and none of the caller's
 # environment but the test's own settings (VELOXA_TEST_*, GTEST_*). Tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box's labels and pictures have no window of their own, so the
 // pointer over them would be over the window behind them. These boxes give

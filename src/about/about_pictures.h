@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the About box and the credits window, and the pointing
 // hand over the About box's links, compiled into the program.

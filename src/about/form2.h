@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "About Veloxa": a dark window with the banner, the product and author
 // lines and two links, one to the maker's site and one to write to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/form3.h"
 
 #include "about/about_pictures.h"

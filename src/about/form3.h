@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Thanks": the credits window that the S key opens from the About box. It
 // has no code of its own; its close box destroys it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/browser_program.h"
 
 #include "app/program_windows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running browser: the real services, every window the program has,
 // and the main window, open on an address or on the last one. There is one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command line asks of the program, once GTK has taken its own
 // options (--display) out: one of the program's options, or the main window,

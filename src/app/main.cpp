@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Veloxa starts here: the command-line options, then one browser per
 // desktop session. A start while the browser runs hands its address over to
 // the running one and ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place that says which windows the program has and what each of
 // them is given. main() calls it with the real services, every test fixture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The address box's list: every finished page's address, in order, with
 // duplicates. A page can add addresses of megabytes many times a second, so

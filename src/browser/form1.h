@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The browser's main window: seven toolbar buttons with the address box, the
 // web view, a status bar with a progress bar, five menus and the hidden

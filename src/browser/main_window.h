@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the other windows ask of the main window: open a page, read the
 // page's address, set the address box's text, empty its list, set the

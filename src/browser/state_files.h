@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two one-line state files that carry the home page and the last
 // address from one run to the next. Every line replaces the one before it,

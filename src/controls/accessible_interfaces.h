@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replaces a function of an interface that GTK's accessibles implement.
 // A subclass that inherits the function holds its own copy of the interface

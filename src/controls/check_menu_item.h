@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A menu item with a check mark that changes only when the program sets it.
 // GTK's own check item flips its mark on a click before any handler runs;

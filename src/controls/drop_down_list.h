@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A combo box's drop-down list that lays out only the rows in view, so that
 // a list of tens of thousands of rows opens at once and a row costs little

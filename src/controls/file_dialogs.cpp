@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/file_dialogs.h"
 
 #include "core/file_filter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's open and save dialogs. Each is modal and answers with the
 // file the user chose, or with nothing when the user cancelled.

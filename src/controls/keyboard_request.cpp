@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/keyboard_request.h"
 
 #include <gdkmm/window.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asking the window manager for the keyboard for a window that is shown.
 #include <gtkmm/window.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line control: a one-pixel line between two points in twips, in one
 // colour. It has no window: it is drawn on its container's background,

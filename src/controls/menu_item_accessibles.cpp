@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/menu_item_accessibles.h"
 
 #include "controls/accessible_interfaces.h"

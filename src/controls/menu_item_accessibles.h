@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A screen reader may click a menu item whose menu is not open. GTK's own
 // click selects the item in its menu, which grabs the pointer for a menu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Modal message boxes: one OK button, at most one icon, and a title that
 // defaults to the program's name.

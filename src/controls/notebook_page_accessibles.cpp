@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/notebook_page_accessibles.h"
 
 #include <gtk/gtk-a11y.h>

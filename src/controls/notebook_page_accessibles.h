@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GTK's accessible of a notebook's page takes its states from the page's
 // tab. When the page leaves the notebook (its window closed with the close

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer dialog and the print job behind it: the user picks a printer
 // (or a file), and the text goes to it as one document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A progress bar with a whole-number range. Assignments the range cannot
 // take are refused: a maximum not above the minimum, a value outside

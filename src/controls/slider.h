@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slider (trackbar): a horizontal track over a range of whole numbers.
 // The arrow keys move it by its small change; Page Up and Page Down, and a

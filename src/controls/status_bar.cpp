@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/status_bar.h"
 
 #include "controls/twips.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A status bar of text panels with fixed widths in twips, numbered from 1.
 // A panel draws its own text in an X window of its own: a new text is only

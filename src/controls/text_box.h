@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A multi-line text box with a vertical scroll bar only: long lines wrap at
 // words, and every line break the user types or pastes (Enter with any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolbar button: a caption in its own font, a tool tip, text and mask
 // colours, an optional drop-down arrow with its own click, and a two-state

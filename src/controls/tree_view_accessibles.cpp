@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/tree_view_accessibles.h"
 
 #include "controls/accessible_interfaces.h"

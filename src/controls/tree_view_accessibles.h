@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An assistive tool reads where each cell of a list lies on the screen,
 // also for a list that is not on the screen: the combo box's own list,

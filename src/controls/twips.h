@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window layouts are given in twips: 1440 to the inch, so 15 to a pixel at
 // 96 dpi. Controls are placed at fixed twip positions and nothing moves with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the address box hands the web view is what the user typed: often no
 // scheme at all. CompleteAddress turns it into an address the engine loads,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time for the program's timers. GlibClock runs on the GLib main loop;
 // the tests' clock (tests/fakes/manual_clock.h) moves only when advanced.

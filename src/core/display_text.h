@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts that come from pages and files and are shown in the window's own
 // widgets or handed to the X server: a caption or a status text of many

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's fixed Windows paths live under one drive folder, as Wine
 // maps drive C: "C:\" is $XDG_DATA_HOME/veloxa/drive_c/.

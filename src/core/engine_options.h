@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the web engine is set up for the run: read from the settings file,
 // with the hardware acceleration also given on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words a message box uses for a file and for why a call on it failed:
 // "Cannot save "/home/ann/a.txt": permission denied." Every message about a

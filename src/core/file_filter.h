@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-type filter of the open and save dialogs, written as the program
 // writes it: "Text Documents (*.txt)|*.txt|All Files (*.*)|*.*|", pairs of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file services of the file utilities and the trail cleaner: deleting
 // the files of one folder whose names match a pattern, copying one file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notepad's files as one text: read in one encoding for the whole file
 // and written back in the same one, so that a file opened and saved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key-string notation that the windows hand to SendKeyString:
 //  - ordinary characters type themselves; CR LF, a lone CR and a lone LF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last line of a text file's bytes: in files where every line replaces
 // the one before it, the only line that counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers typed by the user, read the way the user's locale writes them
 // ("12,5" under a German locale, "12.5" under an English one).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text in the locale's encoding, as the program's ANSI files hold it, to and
 // from the UTF-8 the rest of the program works in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which program file a path typed to start a program names.
 #include "core/status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a document over the file the user chose, the way an editor must:
 // the old content stays whole until the new one is on the disk.

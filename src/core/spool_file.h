@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scratch file that takes pieces of text and gives them back by where
 // they went. Writing a few hundred megabytes can make the kernel hold the

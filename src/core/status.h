@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The result of a platform call that can fail without ending the program:
 // either success or a message the caller may show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's timer: an interval in milliseconds and an enabled flag.
 //  - an interval of 0 never fires;

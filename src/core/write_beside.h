@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file so that nothing is lost on the way: the new content goes
 // to a temporary file beside it, is flushed to the disk and renamed over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Corvane": the way to the maker's web site. The "Web Site" page opens the
 // site; the "Sign In" page opens the sign-in page, only for the password

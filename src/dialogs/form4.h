@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Internet Options...": the home page, the reload period and the history.
 // Created hidden while the main window starts, which puts the stored home

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "LocationURL": a one-line floating address box. It starts out holding the
 // address of the page shown when it was created; Enter opens whatever it

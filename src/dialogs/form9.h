@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Ebay Item Viewer": an always-on-top box for an auction item number; Go
 // Item opens that item's page. The main window shows it when the address

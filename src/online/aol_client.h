@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The America Online 4.0 client that the remote drives: all the program
 // knows of it is its window title and the keys it is sent.

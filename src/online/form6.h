@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Options for Aol 4.0": a small window that stays above the others and
 // drives the America Online 4.0 client by typing into it. "Off" and "On"

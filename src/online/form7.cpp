@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "online/form7.h"
 
 #include "core/key_string.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Write Mail": an addressee, a subject and a text, typed into the America
 // Online 4.0 client as a new mail and sent there. Opened by the remote's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "online/multi_line_box.h"
 
 #include <gtkmm/cssprovider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A multi-line text box with a vertical scroll bar, in a window with a
 // default button: long lines wrap at words, Enter (main, keypad, with or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every window of the program. A window's controls are members
 // held by value, so a window is never copied; its Form_Load and Form_Unload

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registry/window_manager.h"
 
 #include <gdkmm/screen.h>

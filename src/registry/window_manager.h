@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the running window manager makes of the hints a window gives it.
 #include <gtkmm/window.h>

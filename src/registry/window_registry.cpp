@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "registry/window_registry.h"
 
 #include <glibmm/main.h>

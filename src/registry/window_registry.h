@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every window of the program exists at most once. The registry holds the
 // single instances: showing a window creates and loads it first when it

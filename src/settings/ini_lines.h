@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where each group and key of an INI text sits, and which lines Glib::KeyFile
 // would refuse. KeyFile reports neither line numbers nor more than its first

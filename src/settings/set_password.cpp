@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/set_password.h"
 
 #include "core/locale_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `veloxa --set-sign-in-password`: reads the new sign-in password as one
 // line from standard input and stores its hash in the settings file.

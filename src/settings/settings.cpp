@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the settings file. Start at LoadSettings: the file is parsed with
 // Glib::KeyFile, and a scan of the raw text (ini_lines.h) gives each message
 // its line and lets a file with bad lines be read without them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings read at start from $XDG_CONFIG_HOME/veloxa/veloxa.ini: the
 // fixed destinations of menus, buttons and links, the sign-in password,

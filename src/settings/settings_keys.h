@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the settings file is laid out, shared by the reader and the writer:
 // a [SiteUrls] group with one key per address, a [SignIn] group with the

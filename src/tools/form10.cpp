@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/form10.h"
 
 #include "tools/tool_pictures.h"

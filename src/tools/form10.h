@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Windows Optimizer": a joke. Begin Optimization runs a count to 100 on a
 // timer, announces the optimization, runs a second count under "Deleting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "File Utilities": three pages that delete files by pattern, start a
 // program, and copy or move a file, on paths the user types. Exit hides the

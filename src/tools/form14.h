@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Notepad": one text, restyled as a whole by the face and size boxes, opened
 // and saved as the program's text files through the system's file dialogs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Clear Internet Trail": one button deletes the cookies, the web cache,
 // what the sites stored, and the two temporary folders, says so, and

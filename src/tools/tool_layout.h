@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look the file tools share, beside the border and placement every
 // window takes from Form: no taskbar entry; captions in Liberation Sans

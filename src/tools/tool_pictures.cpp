@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/tool_pictures.h"
 
 // Made by glib-compile-resources from resources/tools.gresource.xml.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tool windows' pictures, compiled into the program.
 #include <gdkmm/pixbuf.h>

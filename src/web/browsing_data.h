@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the web engine keeps of the sites visited, as the trail cleaner
 // needs it: the engine forgets all it keeps of them on request, and opens

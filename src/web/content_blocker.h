@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's content blocker: a rule list in the engine's content-blocker
 // format (JSON), compiled by the engine's content-filter store once and kept

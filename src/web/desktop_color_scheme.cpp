@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/desktop_color_scheme.h"
 
 #include <gtk/gtk.h>

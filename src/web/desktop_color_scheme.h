@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pages follow the desktop's dark preference through GTK's
 // gtk-application-prefer-dark-theme, which the engine reads for a page's

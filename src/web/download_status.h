@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the status bar says of the downloads in flight: their name (or how
 // many there are), how much has come of how much, and how fast.

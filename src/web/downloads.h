@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving what the engine cannot show. The user picks every file in a save
 // dialog; the engine's own choice (the Downloads folder, replacing a file of

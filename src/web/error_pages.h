@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pages the web view shows in place of one that cannot be shown: the
 // engine's own error page covers failed loads, these cover a stopped page

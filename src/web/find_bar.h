@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find box: a small bar laid over the top edge of the page while the
 // user looks for a word in it. Typing searches at once and highlights every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print dialog for a web view's page. It is not modal: a modal dialog
 // holds back the main window's close box, and one run in a main loop of its

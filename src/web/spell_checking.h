@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's spell checker (enchant, with the system's hunspell
 // dictionaries) in the page's text fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A page must not keep the user from leaving it: by an endless script, which
 // keeps its web process from answering, or by script dialogs, which hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/tab_out_of_page.h"
 
 #include <gdk/gdkkeysyms.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When Tab (or Shift+Tab) leaves a page past its last (or first) link, the
 // engine moves the keyboard focus to the window's next control itself, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells what the user started from what a page does on its own, for the
 // things by which a page reaches outside itself: the mail program, the save

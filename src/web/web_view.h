@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The browser control as the windows see it: a handful of methods, two
 // properties, placement in twips and four events, and finding text in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one web engine context. Its cookies and cache live in the
 // program's drive C, where the trail cleaner looks for them:

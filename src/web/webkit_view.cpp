@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/webkit_view.h"
 
 #include "core/address.h"

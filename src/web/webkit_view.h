@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real web view: a WebKitWebView behind the WebView seam. Start at
 // Navigate and at the signal handlers in webkit_view.cpp: they turn the

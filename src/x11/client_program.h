@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program that the keystroke service may type into, named by one of its
 // windows. It holds no Xlib type, so that the windows can keep it.

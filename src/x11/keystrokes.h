@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keystroke and window services: find another program's top-level
 // window by its title and bring it to the front, type key strings into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our own connection to the X server for the keystroke and window
 // services, apart from GDK's, with the atoms they use and readers for the

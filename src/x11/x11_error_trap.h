@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Collects the X errors of one connection while it lives, so that a window
 // that vanished between two requests makes a call fail instead of ending

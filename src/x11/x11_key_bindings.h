@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The characters and keys the map lacks, bound to free keycodes and kept
 // there from one call to the next: two to a layout group of a keycode, in

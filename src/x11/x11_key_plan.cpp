@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gdk/gdk.h>
 
 #include "x11/x11_key_plan.h"

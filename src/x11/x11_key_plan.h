@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the key actions of one call into the key presses and releases that
 // type them on the server's keyboard map, a stretch at a time: a stretch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gtkmm must come before Xlib.
 #include <glibmm/main.h>
 

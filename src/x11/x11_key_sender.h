@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Types the keys of successive calls into the focused window, in the order
 // the calls came, a stretch at a time from the GLib main loop: a call that

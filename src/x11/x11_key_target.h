@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the key sender knows of a window it types into: how many keys it
 // sent there, how many of them the window has confirmed it took, and, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The server's keyboard map, as the key sender needs it: which key, which
 // level modifiers and which layout group give a keysym, which keys hold the

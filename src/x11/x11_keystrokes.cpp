@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11/x11_keystrokes.h"
 
 // gtkmm must come before Xlib, and Xlib's Status macro must go after it.

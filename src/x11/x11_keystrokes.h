@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keystroke and window services on X11. Start reading at SendKeyString
 // in x11_keystrokes.cpp; the key-string notation is in key_string.h.

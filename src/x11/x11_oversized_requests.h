@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GDK ends the program on any X error it did not expect. A request the X
 // server refuses as too large (a caption or another property of many

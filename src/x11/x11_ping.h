@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks a window whether its program has handled everything sent to it so
 // far, with the _NET_WM_PING round trip of the window-manager protocols.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sends planned key events through XTest, a stretch at a time. Caps Lock
 // is off while it types, so it does not turn the case of the text; when

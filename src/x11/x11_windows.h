@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding and activating other programs' top-level windows. Under an EWMH
 // window manager that lists its clients, the windows are those clients, in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The files the desktop reads about the program, checked by the desktop's
 own tools: the desktop entry (desktop-file-validate), the AppStream
 metainfo (appstreamcli), and the manual page, which renders without a

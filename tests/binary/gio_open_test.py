@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Veloxa set as the desktop's default browser with the installed desktop
 entry (xdg-settings, as the README says), then a link opened through the
 desktop (`gio open http://...`): the page opens in Veloxa's main window.

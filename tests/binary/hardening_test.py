@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program as built carries Debian's hardening: it is a
 position-independent executable, its relocations are all made at start and
 then made read-only (full RELRO), its functions with buffers on the stack

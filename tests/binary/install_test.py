@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`cmake --install` into a DESTDIR puts in place what a desktop needs:
 the binary, the desktop entry, the metainfo, the icon at every hicolor
 size and as SVG, the compressed manual page. The installed binary starts

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the install tests share: the build installed into a private DESTDIR
 as a packager installs it, and the installed desktop entry read back."""
 import configparser

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Debian package `cpack -G DEB` makes: its dependencies are the
 libraries the binary links plus what no scan of it finds, it carries the
 copyright file, the changelog and the compressed manual page, and lintian

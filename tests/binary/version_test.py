@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """--version names the project's version and the build id the build was
 configured with (-DVELOXA_BUILD_ID, else git's, else the archived commit's).
 Usage: version_test.py BINARY VERSION BUILD_ID"""

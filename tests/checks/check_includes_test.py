@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """scripts/check-includes.sh over source trees made for each case: it
 passes includes named from a layer's include root and refuses, by file and
 line, one that climbs out of its folder or is absolute.

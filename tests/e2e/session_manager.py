@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A stand-in for the desktop's session manager on the test's own bus: it
 takes the session manager's name, registers the programs that ask, and
 ends the session as a logout does, asking each client first."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Assistive tools find every control and menu item of the main window under
 its caption, with its enabled, checked and visible states; the whole tree
 reads without a critical, also after windows with page controls have been

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Typing an address and pressing Enter loads it; the Preferences menu's
 states follow the bars as assistive tools read them."""
 import subprocess

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program as the desktop starts it: with an address or a file, once
 per user (a later start hands its address to the running window, or brings
 that to the front, and ends), ended by the session's signals with the last

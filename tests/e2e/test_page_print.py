@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A page's print request opens the print dialog for the user's click, and
 the main window still closes while the dialog is open."""
 import subprocess

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`veloxa --set-sign-in-password` reads one line from its standard input,
 and no more than a password's worth of it."""
 import ctypes

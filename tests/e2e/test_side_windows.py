@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The keyword windows of the address box and the About box, under a window
 manager as on a desktop: each opens at its place with a close box alone and
 the keyboard; Corvane opens the maker-site window, ebay the item viewer kept

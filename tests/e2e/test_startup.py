@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The built browser starts on the last address and saves it again when its
 window is closed."""
 import subprocess

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Under a window manager, as on a desktop: the main window restored has its
 client area, below the menu bar, at its design place and size; Internet
 Options opens at its place with the keyboard, offers a close box alone, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the end-to-end tests share: a local HTTP server that logs what it
 serves, the veloxa process with private folders, and X11 window helpers."""
 import ctypes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The web engine's browsing data, recording what it was asked to do. As the
 // engine does, it finishes a clearing late, from the main loop once the call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Open and save dialogs that answer from a script: each dialog takes the
 // next answer (a path, or nothing for Cancel) and records what it was shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keystroke services that record what they were asked to do.
 #include "core/key_string.h"

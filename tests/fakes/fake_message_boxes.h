@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes that record what they were asked to show. While a box is
 // "open", the hook runs, so a test can advance the clock under it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A printer dialog that answers as scripted (print, cancel, or a failing
 // job) and records every document printed.

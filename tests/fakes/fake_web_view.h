@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A web view that loads nothing: it records the calls made on it and lets a
 // test set what it reports and raise its events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows font names keep their stand-ins for the whole run: a font
 // installed while the program runs makes fontconfig rebuild its
 // configuration, and the texts in "MS Sans Serif" are still drawn in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optimizer screen: two timed counts, three boxes, and the end of the
 // program, with nothing on the machine touched.
 #include "form1_fixture.h"

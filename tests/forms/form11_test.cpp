@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maker-site window: the web site, and the sign-in page behind the
 // password whose hash the settings hold (by default "amber meadow").
 #include "form1_fixture.h"

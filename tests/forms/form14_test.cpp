@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notepad: opening, saving and printing through the dialogs, the font
 // boxes, and what Exit and the close box keep.
 #include "form1_fixture.h"

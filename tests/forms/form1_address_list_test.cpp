@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address box's list under addresses of any length: each row shows the
 // beginning of its address, and the whole address is what a pick opens.
 #include "form1_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Preferences menu's bar commands and the full-screen switch.
 #include "form1_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the buttons, the address box, the menus and the web view's events of
 // the main window do.
 #include "form1_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window with a fake web view, the manual clock and recorded
 // message boxes, over a private drive folder.

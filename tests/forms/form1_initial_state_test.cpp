@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it opens: captions, access keys, shortcuts, states,
 // tab order, fonts and places.
 #include "form1_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up reads the home page and the last address; closing the window
 // writes the last address; File > Exit does not.
 #include "form1_fixture.h"

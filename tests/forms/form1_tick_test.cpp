@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window keeps in step with its causes: the keywords typed
 // into the address box, the caption, the home page, the Preferences items,
 // the clock, and the reload lock. Each effect is there as soon as its cause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: the links and their colours under the pointer, the S key,
 // the buttons and the layout.
 #include "form1_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits window that the About box's S key opens.
 #include "form1_fixture.h"
 

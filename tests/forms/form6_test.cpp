@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-line service remote: opening it in the main window's place, the
 // instant-message switch with its timed steps, Write Mail, and closing.
 #include "online_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Write Mail: its focus order and keys, the mail typed into the client,
 // the texts escaped to arrive as written, failures, Back and the close box.
 #include "online_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The auction item viewer and the keywords that open it.
 #include "form1_fixture.h"
 

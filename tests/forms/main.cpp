@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form tests drive real windows on the test display, in the fonts the
 // program uses.
 #include "controls/fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box as the user sees it, with the texts the file services
 // give for what the user typed: whatever its length, the box lies on the
 // screen, and a click on its OK button closes it.

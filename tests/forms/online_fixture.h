@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The on-line service remote, opened from the address box as a user opens
 // it, with the recorded keystrokes on the manual clock.

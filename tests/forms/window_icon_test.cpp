@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon every window hands the window manager for its title bar and
 // taskbar entry, read back from the X server: the program's own, but for
 // the optimizer, which has a picture of its own.

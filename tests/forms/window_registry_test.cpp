@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window registry on windows of its own: each window exists at most
 // once, is made and loaded when first asked for, keeps its contents while
 // hidden, starts afresh after it is closed, may refuse its close box, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text typed into the address box or read from the last-address file:
 // completing it gives an address that completing again keeps, a drive C path
 // stays in the drive folder, and completion never makes a harmless text an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text shown in the window's widgets (the first two bytes give the
 // bound): the text shown is the text itself when it is short, and otherwise
 // its start, whole characters up to the bound, and "...".

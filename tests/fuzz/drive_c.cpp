@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any path typed where the program takes one: a drive C path maps into the
 // drive folder and never out of it; the file services take it to the same
 // place, refuse other drives and relative paths, and keep host paths.

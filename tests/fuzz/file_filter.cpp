@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any file-type filter: each choice offered has a description and at least
 // one pattern, none empty, and written back as a filter it reads the same.
 #include "core/file_filter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes of a notepad file, in a UTF-8 locale and in the C locale, read
 // by slices of any size (the first byte picks both): the text, its
 // encoding and what is said of it are the same as the whole file's in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check of every fuzz target, one a file of this folder, named as the
 // folder that holds its seeds and crash inputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fuzz target is a check over one input that throws FuzzFailure when the
 // code under test breaks a promise its header makes; a crash or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any settings text: the scan places every group and key on a line of the
 // text, and what is left once the lines it finds wrong are emptied is read
 // by Glib::KeyFile without an error about a line and scans clean, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text handed to ParseKeyString: either keys to send, with every
 // modifier pressed released in order, or a refusal naming a place in it.
 #include "core/key_string.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text the escape takes parses, and types exactly that text: its
 // characters, with each line break an Enter and each tab a Tab. A text it
 // refuses holds, where it says, a character no key types.

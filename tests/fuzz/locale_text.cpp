@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes of a state file or a text, in a UTF-8 locale and in the C
 // locale (the first byte picks): the decoded text is valid UTF-8 without
 // NUL, text the locale holds comes back as it was, and lines written as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any pattern the user can type (UTF-8) and any file name, UTF-8 or not
 // (the input is the pattern, a NUL, the name): NameMatches agrees with
 // matching done the slow, sure way, where "*" takes any run of whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every fuzz target's check over the inputs kept beside it: the seeds, and
 // each crash input a fuzzer found, so a fault once found stays mended.
 #include "fuzz/fuzz_checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any settings file: it loads, every address in force is one its callers can
 // use, and a file that says nothing about the sign-in keeps the default
 // password.

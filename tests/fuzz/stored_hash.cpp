@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any stored sign-in hash: one the reader accepts asks for no more work than
 // the limits, as libsodium itself reads its costs, and one it refuses
 // accepts no password, the default above all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys every browser has, find in the page and zoom, typed into the
 // main window through the X server (XTest) as a user's keyboard and mouse
 // do, with the real web view against pages served from 127.0.0.1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the program builds it, with the real web view, clock
 // and keystrokes, against pages served from 127.0.0.1. It runs on an X
 // server of its own: File > Print types Ctrl+P through XTest, and those

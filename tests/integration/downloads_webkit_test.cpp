@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Downloads as the main window shows them, with the real engine against a
 // server on 127.0.0.1 that sends a large file slowly: the status text and
 // the progress bar while one runs, Stop's question, several at once, and

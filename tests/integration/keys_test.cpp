@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keystroke and window services and the program starter, on a private
 // display of the test's own. CTest runs this file twice: bare, where windows
 // are raised and focused directly, and with VELOXA_TEST_WINDOW_MANAGER set,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Video and audio in the real engine: a WebM and an MP4 clip, made here
 // with GStreamer's own encoders, play past two seconds and seek, served
 // over HTTP and opened as files from the user's Videos folder.

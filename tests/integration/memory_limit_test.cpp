@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page that takes memory without end, in the main window as the program
 // builds it, with the real engine and a small memory limit read from the
 // settings file: the engine ends the page's process, the view says so, and

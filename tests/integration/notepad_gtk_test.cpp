@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notepad on GTK's own file chooser and print dialog: the dialogs are
 // answered as a user would, and the printout is read back from the PDF the
 // file printer writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-line service remote with the real clock and the real X11 keystroke
 // and window services, typing into the key probe titled as the America
 // Online client titles its window. CTest runs it bare and under openbox.

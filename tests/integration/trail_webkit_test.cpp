@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trail cleaner with the real web engine, against pages served from
 // 127.0.0.1: the cookies a page set are no longer sent once the trail is
 // clear, neither in the running program nor after a restart, and cookies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the engine is set up for the user: spell checking in a page's text
 // fields, the content blocker, and a page's colour scheme following the
 // desktop's. Real pages in the real engine, served from 127.0.0.1; keys and

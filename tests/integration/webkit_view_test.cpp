@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real web view in a real window on the test display, against pages
 // served from 127.0.0.1. The pointer and keys come through XTest, as a
 // user's would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A property too large for the X server, as a page's address in a caption
 // once was, is refused by the server; the program reports it and goes on.
 #include "x11/x11_oversized_requests.h"

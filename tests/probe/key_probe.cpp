@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The peer of the keystroke tests and benchmark: a GTK window titled by its
 // first argument that appends every key press it receives to the file named
 // by its second, one line each: key name, modifiers, text, separated by

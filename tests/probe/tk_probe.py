@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A peer of the keystroke tests and benchmark written with Tk: a text
 window titled by the first argument that appends every key press it
 receives to the file named by the second, in key_probe's format (key name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The private X display every case of a test binary shares, with openbox on
 // it when VELOXA_TEST_WINDOW_MANAGER is set, and GTK started on it once.

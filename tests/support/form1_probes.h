@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a user reads off the main window and does to it, for the form and
 // integration tests alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A German numeric format ("12,5") for a test, without installing a locale
 // on the machine: the format is compiled into the test's own folder with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test web server on 127.0.0.1 (http_server.py): serves a folder on a
 // port the system picks and records the paths it was asked for.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Serves a folder on 127.0.0.1 for the integration tests.
 
 Prints the port it bound (port 0: the system picks a free one) on the first

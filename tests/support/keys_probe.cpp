@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/keys_probe.h"
 
 #include "support/run_until.h"

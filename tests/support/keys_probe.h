@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the keystroke tests: a private X server (Xvfb, with openbox
 // when asked) so that keyboard focus is ours alone, the programs that

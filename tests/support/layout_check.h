@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout cases' checks: every control where the window's layout puts
 // it, as large as the layout makes it, and every caption whole.

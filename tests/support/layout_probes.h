@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a user sees of a window's layout: where a control lies and whether
 // its caption shows whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/print_watch.h"
 
 #include "support/run_until.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the user at the two places the engine can ask about
 // printing: its own print dialog, or the desktop print portal when it

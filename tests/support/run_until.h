@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the GLib main loop until a condition holds, for at most a bound.
 //

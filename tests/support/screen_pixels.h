@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a window shows on the screen, read back from the X server once the
 // window has drawn what it was last told.

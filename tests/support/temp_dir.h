@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of the test's own, removed with everything in it at the end, and
 // the byte-exact file helpers every kind of test uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A place from a window's layout, in twips, as the pixels a control
 // at that place has (layout_probes.h reads what it has).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys and clicks as a user's input arrives: sent through the X server to
 // the window, and handled by GTK like any other event, not by calling the

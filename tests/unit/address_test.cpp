@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How typed addresses become addresses the engine loads.
 #include "core/address.h"
 #include "core/drive_c.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text file read by slices, whatever bytes a slice's end cuts through,
 // and read and written back under a locale whose encoding is a code page,
 // not UTF-8.

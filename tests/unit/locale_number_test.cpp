@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/locale_number.h"
 
 #include "support/german_numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scratch file behind the address list: every piece comes back whole,
 // while it waits for the writer, once it is on disk, and when the disk
 // refuses it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the state files: only their last line counts, and a file polled
 // five times a second is read again only when it changed; texts from pages
 // are bounded before they are shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write-beside routine through its three callers: the notepad's save,
 // the file utilities' copy and the state files.
 #include "core/file_services.h"
