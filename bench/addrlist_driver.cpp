@@ -43,10 +43,13 @@ double LongestStall(double seconds) {
   const double end = last + seconds;
   while (Seconds() < end) {
     bool ticked = false;
-    g_timeout_add(10, [](gpointer flag) -> gboolean {
-      *static_cast<bool*>(flag) = true;
-      return G_SOURCE_REMOVE;
-    }, &ticked);
+    g_timeout_add(
+        10,
+        [](gpointer flag) -> gboolean {
+          *static_cast<bool*>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &ticked);
     while (!ticked) Gtk::Main::iteration(true);
     const double now = Seconds();
     longest = std::max(longest, now - last - 0.010);

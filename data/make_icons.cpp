@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     veloxa::DrawAppIcon(Cairo::Context::create(surface), size);
     surface->write_to_png((AppsFolder(root, name) / (std::string(kIconName) + ".png")).string());
   }
-  auto svg = Cairo::SvgSurface::create((AppsFolder(root, "scalable") / (std::string(kIconName) + ".svg")).string(),
-                                       32, 32);
+  auto svg =
+      Cairo::SvgSurface::create((AppsFolder(root, "scalable") / (std::string(kIconName) + ".svg")).string(), 32, 32);
   veloxa::DrawAppIcon(Cairo::Context::create(svg), 32);
   svg->finish();
   return 0;

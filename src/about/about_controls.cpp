@@ -11,9 +11,7 @@ StillBox::StillBox() { add_events(Gdk::POINTER_MOTION_MASK); }
 
 bool StillBox::on_motion_notify_event(GdkEventMotion*) { return true; }
 
-StillButton::StillButton(const std::string& caption) : Gtk::Button(caption) {
-  add_events(Gdk::POINTER_MOTION_MASK);
-}
+StillButton::StillButton(const std::string& caption) : Gtk::Button(caption) { add_events(Gdk::POINTER_MOTION_MASK); }
 
 bool StillButton::on_motion_notify_event(GdkEventMotion*) { return true; }
 
@@ -32,8 +30,8 @@ bool LinkBox::on_button_press_event(GdkEventButton* event) {
 bool LinkBox::on_button_release_event(GdkEventButton* event) {
   if (event->button != 1 || !pressed_) return true;
   pressed_ = false;
-  const bool inside = event->x >= 0 && event->y >= 0 && event->x < get_allocated_width() &&
-                      event->y < get_allocated_height();
+  const bool inside =
+      event->x >= 0 && event->y >= 0 && event->x < get_allocated_width() && event->y < get_allocated_height();
   if (inside) signal_click.emit();
   return true;
 }

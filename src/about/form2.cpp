@@ -94,8 +94,8 @@ void Form2::BuildLayout() {
   controls_.show_all();
 }
 
-void Form2::PlaceLabel(Gtk::EventBox& box, ColoredLabel& label, int left, int top, int width,
-                       int height, bool bold, bool wraps) {
+void Form2::PlaceLabel(Gtk::EventBox& box, ColoredLabel& label, int left, int top, int width, int height, bool bold,
+                       bool wraps) {
   if (bold) MakeBold(label);
   label.set_xalign(0.0f);
   label.set_yalign(0.0f);

@@ -38,8 +38,8 @@ class Form2 : public Form {
 
  private:
   void BuildLayout();
-  void PlaceLabel(Gtk::EventBox& box, ColoredLabel& label, int left, int top, int width, int height,
-                  bool bold, bool wraps);
+  void PlaceLabel(Gtk::EventBox& box, ColoredLabel& label, int left, int top, int width, int height, bool bold,
+                  bool wraps);
   void ConnectHandlers();
   void ConnectMouseMove(Gtk::Widget& control, bool (Form2::*handler)());
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/form3.h"
 
-#include "about/about_pictures.h"
 #include "about/about_controls.h"
+#include "about/about_pictures.h"
 
 namespace veloxa {
 

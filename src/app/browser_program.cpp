@@ -8,9 +8,9 @@
 #include "controls/tree_view_accessibles.h"
 #include "web/webkit_context.h"
 
-#include <gdk/gdkx.h>
-#include <gtkmm/entry.h>
 #include <glib-unix.h>
+#include <gtkmm/entry.h>
+#include <gdk/gdkx.h>
 
 #include <csignal>
 #include <iostream>

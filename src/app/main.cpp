@@ -49,8 +49,9 @@ void PrintHelp() {
                "  --                       what follows is an address or file, even when it\n"
                "                           starts with '-'\n\n"
                "Files:\n";
-  PrintFile(veloxa::SettingsFile(), "settings (site addresses, sign-in password hash,\n"
-                                    "      memory limit of the web pages)");
+  PrintFile(veloxa::SettingsFile(),
+            "settings (site addresses, sign-in password hash,\n"
+            "      memory limit of the web pages)");
   PrintFile(MapDriveC(veloxa::kHomePageFile), "home page");
   PrintFile(MapDriveC(veloxa::kLastAddressFile), "address shown at the last close");
   PrintFile(MapDriveC(veloxa::kCookiesFile), "cookies");

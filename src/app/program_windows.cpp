@@ -24,7 +24,8 @@ void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
   Gtk::Window::set_default_icon(AppIcon());
   const ProgramServices s = services;
   windows.Define<Form1>([s, &windows] {
-    return std::make_unique<Form1>(Form1Services{s.web, s.clock, s.boxes, s.keys, windows, s.settings, s.start_address});
+    return std::make_unique<Form1>(
+        Form1Services{s.web, s.clock, s.boxes, s.keys, windows, s.settings, s.start_address});
   });
   windows.Define<Form4>([s, &windows] {
     return std::make_unique<Form4>(Form4Services{s.clock, s.boxes, windows, s.settings});
@@ -38,22 +39,14 @@ void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
   });
   windows.Define<Form7>([s, &windows] { return std::make_unique<Form7>(Form7Services{s.boxes, s.keys, windows}); });
   windows.Define<Form5>([&windows] { return std::make_unique<Form5>(Form5Services{windows}); });
-  windows.Define<Form9>([s, &windows] {
-    return std::make_unique<Form9>(Form9Services{s.keys, windows, s.settings});
-  });
+  windows.Define<Form9>([s, &windows] { return std::make_unique<Form9>(Form9Services{s.keys, windows, s.settings}); });
   windows.Define<Form11>([s, &windows] {
     return std::make_unique<Form11>(Form11Services{s.boxes, windows, s.settings});
   });
-  windows.Define<Form2>([s, &windows] {
-    return std::make_unique<Form2>(Form2Services{s.boxes, windows, s.settings});
-  });
+  windows.Define<Form2>([s, &windows] { return std::make_unique<Form2>(Form2Services{s.boxes, windows, s.settings}); });
   windows.Define<Form3>([] { return std::make_unique<Form3>(); });
-  windows.Define<Form10>([s, &windows] {
-    return std::make_unique<Form10>(Form10Services{s.clock, s.boxes, windows});
-  });
-  windows.Define<form14>([s] {
-    return std::make_unique<form14>(Form14Services{s.boxes, s.dialogs, s.printer});
-  });
+  windows.Define<Form10>([s, &windows] { return std::make_unique<Form10>(Form10Services{s.clock, s.boxes, windows}); });
+  windows.Define<form14>([s] { return std::make_unique<form14>(Form14Services{s.boxes, s.dialogs, s.printer}); });
 }
 
 }  // namespace veloxa

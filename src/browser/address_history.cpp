@@ -46,8 +46,8 @@ bool ParseSpooled(std::string_view id, off_t& offset, std::size_t& length) {
   const char* end = id.data() + id.size();
   const auto first = std::from_chars(id.data(), id.data() + colon, offset);
   const auto second = std::from_chars(id.data() + colon + 1, end, length);
-  return first.ec == std::errc() && first.ptr == id.data() + colon && second.ec == std::errc() &&
-         second.ptr == end && length <= kMaxAddressLength;
+  return first.ec == std::errc() && first.ptr == id.data() + colon && second.ec == std::errc() && second.ptr == end &&
+         length <= kMaxAddressLength;
 }
 }  // namespace
 

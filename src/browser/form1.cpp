@@ -43,8 +43,8 @@ Form1::Form1(Form1Services services)
   WebBrowser1.SetZoom(services_.settings.zoom_percent / 100.0);
   BuildLayout();
   BuildMenus();
-  SetTabOrder(controls_, {&WebBrowser1.widget(), &Combo1, &Command2, &Command3, &Command4, &Command5,
-                          &Command1, &Toggle1, &Command6});
+  SetTabOrder(controls_, {&WebBrowser1.widget(), &Combo1, &Command2, &Command3, &Command4, &Command5, &Command1,
+                          &Toggle1, &Command6});
   ConnectHandlers();
 }
 
@@ -93,12 +93,10 @@ void Form1::BuildMenus() {
   add_accel_group(accelerators_);
 
   Fill(mnuFile, file_menu_, {&mnuFIleNotepad, &mnuFilebar1, &mnuFileGoURL, &mnuFilePrint, &mnuFileExit});
-  mnuFilePrint.add_accelerator("activate", accelerators_, GDK_KEY_p, Gdk::CONTROL_MASK,
-                               Gtk::ACCEL_VISIBLE);
+  mnuFilePrint.add_accelerator("activate", accelerators_, GDK_KEY_p, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
   Fill(mnuActions, actions_menu_,
        {&mnuActionsBack, &mnuActionsForward, &mnuActionsStop, &mnuActionsRefresh, &mnuActionsHome});
-  Fill(mnuSearch, search_menu_,
-       {&mnuSearchAltavista, &mnuSearchNetfind, &mnuSearchWebCrawler, &mnuSearchYahoo});
+  Fill(mnuSearch, search_menu_, {&mnuSearchAltavista, &mnuSearchNetfind, &mnuSearchWebCrawler, &mnuSearchYahoo});
   Fill(mnuPrefTool, toolbars_menu_, {&mnuPrefToolStand});
   Fill(mnuPrefHide, hide_menu_, {&mnuPrefHideAdd, &mnuPrefHideTool, &mnuPrefHideStat});
   Fill(mnuPrefShow, show_menu_, {&mnuPrefShowAdd, &mnuPrefShowTool, &mnuPrefShowStat});
@@ -110,8 +108,7 @@ void Form1::BuildMenus() {
   mnuLinksMicro.set_label(DomainOf(urls.MicrosoftSite));
   mnuLinksWin.set_label(DomainOf(urls.WinfilesSite));
   mnuLinksDown.set_label(DomainOf(urls.DownloadSite));
-  Fill(mnuLinks, links_menu_,
-       {&mnuLinksCorvane, &mnuLinksMicro, &mnuLinksBrightfen, &mnuLinksWin, &mnuLinksDown});
+  Fill(mnuLinks, links_menu_, {&mnuLinksCorvane, &mnuLinksMicro, &mnuLinksBrightfen, &mnuLinksWin, &mnuLinksDown});
 
   for (Gtk::MenuItem* heading : {&mnuFile, &mnuActions, &mnuSearch, &mnuPreferences, &mnuHelp, &mnuLinks})
     menu_bar.append(*heading);
@@ -127,9 +124,9 @@ void Form1::PlaceButtons() {
     ToolbarButton& button;
     int left, width;
   };
-  for (Place place : {Place{Command2, 120, 735}, Place{Command3, 960, 735}, Place{Command4, 1800, 735},
-                      Place{Command5, 2640, 735}, Place{Command6, 3480, 735},
-                      Place{Command1, 10080, 735}, Place{Toggle1, 10920, 855}}) {
+  for (Place place :
+       {Place{Command2, 120, 735}, Place{Command3, 960, 735}, Place{Command4, 1800, 735}, Place{Command5, 2640, 735},
+        Place{Command6, 3480, 735}, Place{Command1, 10080, 735}, Place{Toggle1, 10920, 855}}) {
     place.button.SetFont(kToolbarFont, kToolbarPoints, true);
     place.button.SetForeColor(kColorWindowText);
     controls_.Put(place.button, place.left, 0, place.width, 375);
@@ -194,16 +191,17 @@ void Form1::ConnectHandlers() {
   client_.signal_get_child_position().connect(sigc::mem_fun(*this, &Form1::PlaceFindBar), false);
   // Before the engine, which has no use for them: the page gets none.
   WebBrowser1.widget().signal_button_press_event().connect(sigc::mem_fun(*this, &Form1::BackForwardButton), false);
-  WebBrowser1.widget().signal_button_release_event().connect(sigc::mem_fun(*this, &Form1::BackForwardButton),
-                                                             false);
+  WebBrowser1.widget().signal_button_release_event().connect(sigc::mem_fun(*this, &Form1::BackForwardButton), false);
   WebBrowser1.widget().signal_scroll_event().connect(sigc::mem_fun(*this, &Form1::WebBrowser1_Scroll), false);
 
   // The Preferences items mirror the bars' visibility and the full-screen
   // mark, whoever changes them.
   for (Gtk::Widget* bar : {static_cast<Gtk::Widget*>(&Command2), static_cast<Gtk::Widget*>(&Combo1),
                            static_cast<Gtk::Widget*>(&Command1), static_cast<Gtk::Widget*>(&StatusBar1)})
-    bar_watches_.push_back(bar->property_visible().signal_changed().connect(sigc::mem_fun(*this, &Form1::SyncBarItems)));
-  bar_watches_.push_back(mnuPrefFullS.property_active().signal_changed().connect(sigc::mem_fun(*this, &Form1::SyncBarItems)));
+    bar_watches_.push_back(
+        bar->property_visible().signal_changed().connect(sigc::mem_fun(*this, &Form1::SyncBarItems)));
+  bar_watches_.push_back(
+      mnuPrefFullS.property_active().signal_changed().connect(sigc::mem_fun(*this, &Form1::SyncBarItems)));
   SyncBarItems();
 }
 

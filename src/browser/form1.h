@@ -20,7 +20,6 @@
 #include "browser/address_history.h"
 #include "browser/main_window.h"
 #include "browser/state_files.h"
-#include "core/file_change_watch.h"
 #include "controls/check_menu_item.h"
 #include "controls/drop_down_list.h"
 #include "controls/message_box.h"
@@ -29,6 +28,7 @@
 #include "controls/toolbar_button.h"
 #include "controls/twips.h"
 #include "core/clock.h"
+#include "core/file_change_watch.h"
 #include "core/timer.h"
 #include "registry/window_registry.h"
 #include "settings/settings.h"
@@ -277,8 +277,8 @@ class Form1 : public Form, public MainWindow {
   Gtk::Overlay client_;
   TwipFixed controls_;
   Glib::RefPtr<Gtk::AccelGroup> accelerators_;
-  Gtk::Menu file_menu_, actions_menu_, search_menu_, preferences_menu_, toolbars_menu_,
-      hide_menu_, show_menu_, help_menu_, links_menu_;
+  Gtk::Menu file_menu_, actions_menu_, search_menu_, preferences_menu_, toolbars_menu_, hide_menu_, show_menu_,
+      help_menu_, links_menu_;
 };
 
 }  // namespace veloxa

@@ -46,8 +46,7 @@ void Form1::mnuPrefFullS_Click() {
 // Reads the mark, which follows the Back button's visibility.
 void Form1::mnuPrefToolStand_Click() {
   const bool visible = !mnuPrefToolStand.Checked();
-  for (ToolbarButton* button : {&Command2, &Command3, &Command4, &Command5, &Command6})
-    button->set_visible(visible);
+  for (ToolbarButton* button : {&Command2, &Command3, &Command4, &Command5, &Command6}) button->set_visible(visible);
 }
 
 }  // namespace veloxa

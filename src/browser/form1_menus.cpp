@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "browser/form1.h"
-
 #include "about/form2.h"
+#include "browser/form1.h"
 #include "dialogs/form4.h"
 #include "tools/form14.h"
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/form1.h"
-
 #include "browser/module2.h"
 #include "core/address.h"
 #include "dialogs/form11.h"
@@ -24,14 +23,9 @@ struct Keyword {
 // Tested in this order against the whole address text, exactly and case-
 // sensitively; the first match wins.
 constexpr Keyword kGoKeywords[] = {
-    {"Options", &KeyOf<Form6>},
-    {"options", &KeyOf<Form6>},
-    {"winop", &KeyOf<Form10>},
-    {"Corvane", &KeyOf<Form11>},
-    {"Utilities", &KeyOf<Form13>},
-    {"utilities", &KeyOf<Form13>},
-    {"Trail", &KeyOf<Form15>},
-    {"trail", &KeyOf<Form15>},
+    {"Options", &KeyOf<Form6>},  {"options", &KeyOf<Form6>},    {"winop", &KeyOf<Form10>},
+    {"Corvane", &KeyOf<Form11>}, {"Utilities", &KeyOf<Form13>}, {"utilities", &KeyOf<Form13>},
+    {"Trail", &KeyOf<Form15>},   {"trail", &KeyOf<Form15>},
 };
 }  // namespace
 
@@ -90,9 +84,9 @@ void Form1::Command4_Click() {
   WebBrowser1.Stop();
   const int running = WebBrowser1.RunningDownloads();
   if (running == 0) return;
-  const std::string question = running == 1 ? "A download is still running. Do you want to cancel it?"
-                                            : std::to_string(running) +
-                                                  " downloads are still running. Do you want to cancel them?";
+  const std::string question =
+      running == 1 ? "A download is still running. Do you want to cancel it?"
+                   : std::to_string(running) + " downloads are still running. Do you want to cancel them?";
   if (services_.boxes.AskYesNo(question, MsgIcon::Warning, kAppTitle, this)) WebBrowser1.CancelDownloads();
 }
 void Form1::Command5_Click() { WebBrowser1.Refresh(); }

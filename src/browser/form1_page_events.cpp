@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/form1.h"
-
 #include "core/address.h"
 #include "core/display_text.h"
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/form1.h"
-
 #include "browser/module2.h"
 #include "browser/state_files.h"
 #include "core/address.h"

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/form1.h"
-
 #include "browser/state_files.h"
 #include "core/display_text.h"
-#include "dialogs/form5.h"
-#include "dialogs/form9.h"
 #include "core/last_line.h"
 #include "core/text_file.h"
+#include "dialogs/form5.h"
+#include "dialogs/form9.h"
 
 #include <gtkmm/entry.h>
 

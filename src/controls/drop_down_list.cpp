@@ -189,8 +189,8 @@ bool DropDownList::ListButtonReleased(GdkEventButton* event) {
   // The list ends its click before it goes: shut in the middle of one, it
   // would keep the keyboard from the window.
   pending_pick_.disconnect();
-  pending_pick_ = Glib::signal_idle().connect(
-      sigc::bind_return(sigc::bind(sigc::mem_fun(*this, &DropDownList::Pick), row), false));
+  pending_pick_ =
+      Glib::signal_idle().connect(sigc::bind_return(sigc::bind(sigc::mem_fun(*this, &DropDownList::Pick), row), false));
   return false;
 }
 

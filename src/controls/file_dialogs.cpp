@@ -13,8 +13,7 @@ namespace {
 // whose name the user may take as it is (also when the file is gone). The
 // name is set at once: the chooser selects a file only once it has read its
 // folder, and Enter before that would save under no name.
-void StartAt(Gtk::FileChooserDialog& dialog, const std::filesystem::path& folder,
-             const std::filesystem::path& file) {
+void StartAt(Gtk::FileChooserDialog& dialog, const std::filesystem::path& folder, const std::filesystem::path& file) {
   std::error_code error;
   if (!folder.empty() && std::filesystem::is_directory(folder, error)) dialog.set_current_folder(folder.string());
   if (file.empty()) return;
@@ -25,9 +24,8 @@ void StartAt(Gtk::FileChooserDialog& dialog, const std::filesystem::path& folder
     dialog.set_filename(file.string());
 }
 
-std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const char* title,
-                                            const char* accept, const std::string& filter,
-                                            const std::filesystem::path& folder,
+std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const char* title, const char* accept,
+                                            const std::string& filter, const std::filesystem::path& folder,
                                             const std::filesystem::path& file, Gtk::Window* parent) {
   Gtk::FileChooserDialog dialog(title, action);
   if (parent) dialog.set_transient_for(*parent);
@@ -63,8 +61,7 @@ std::optional<std::filesystem::path> GtkFileDialogs::ShowOpen(const std::string&
 }
 
 std::optional<std::filesystem::path> GtkFileDialogs::ShowSave(const std::string& filter,
-                                                              const std::filesystem::path& file,
-                                                              Gtk::Window* parent) {
+                                                              const std::filesystem::path& file, Gtk::Window* parent) {
   return Choose(Gtk::FILE_CHOOSER_ACTION_SAVE, "Save As", "_Save", filter, file.parent_path(), file, parent);
 }
 

@@ -19,11 +19,9 @@ class FileDialogs {
   // first choice is the one selected. The open dialog starts in `folder`,
   // the save dialog on `file` (its folder, and its name to take or change);
   // an empty path leaves the start to the dialog.
-  virtual std::optional<std::filesystem::path> ShowOpen(const std::string& filter,
-                                                        const std::filesystem::path& folder,
+  virtual std::optional<std::filesystem::path> ShowOpen(const std::string& filter, const std::filesystem::path& folder,
                                                         Gtk::Window* parent) = 0;
-  virtual std::optional<std::filesystem::path> ShowSave(const std::string& filter,
-                                                        const std::filesystem::path& file,
+  virtual std::optional<std::filesystem::path> ShowSave(const std::string& filter, const std::filesystem::path& file,
                                                         Gtk::Window* parent) = 0;
 };
 

@@ -2,7 +2,6 @@
 #include "controls/keyboard_request.h"
 
 #include <gdkmm/window.h>
-
 #include <gdk/gdkx.h>
 
 namespace veloxa {

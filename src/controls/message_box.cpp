@@ -3,8 +3,8 @@
 
 #include "controls/keyboard_request.h"
 
-#include <glib.h>
 #include <gdkmm/window.h>
+#include <glib.h>
 #include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
@@ -17,10 +17,14 @@ namespace {
 // these in its symbolic set.
 const char* IconNameFor(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Information: return "dialog-information-symbolic";
-    case MsgIcon::Warning: return "dialog-warning-symbolic";
-    case MsgIcon::Critical: return "dialog-error-symbolic";
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+      return "dialog-information-symbolic";
+    case MsgIcon::Warning:
+      return "dialog-warning-symbolic";
+    case MsgIcon::Critical:
+      return "dialog-error-symbolic";
+    case MsgIcon::None:
+      break;
   }
   return nullptr;
 }
@@ -96,10 +100,14 @@ void CloseBoxAlone(Gtk::Window& box) {
 
 Gtk::MessageType TypeFor(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Information: return Gtk::MESSAGE_INFO;
-    case MsgIcon::Warning: return Gtk::MESSAGE_WARNING;
-    case MsgIcon::Critical: return Gtk::MESSAGE_ERROR;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+      return Gtk::MESSAGE_INFO;
+    case MsgIcon::Warning:
+      return Gtk::MESSAGE_WARNING;
+    case MsgIcon::Critical:
+      return Gtk::MESSAGE_ERROR;
+    case MsgIcon::None:
+      break;
   }
   return Gtk::MESSAGE_OTHER;
 }
@@ -124,14 +132,12 @@ int RunBox(Gtk::MessageDialog& box, MsgIcon icon, const std::string& title, Gtk:
 }
 }  // namespace
 
-void GtkMessageBoxes::MsgBox(const std::string& text, MsgIcon icon, const std::string& title,
-                             Gtk::Window* parent) {
+void GtkMessageBoxes::MsgBox(const std::string& text, MsgIcon icon, const std::string& title, Gtk::Window* parent) {
   Gtk::MessageDialog box(Shown(text), false, TypeFor(icon), Gtk::BUTTONS_OK, true);
   RunBox(box, icon, title, parent);
 }
 
-bool GtkMessageBoxes::AskYesNo(const std::string& text, MsgIcon icon, const std::string& title,
-                               Gtk::Window* parent) {
+bool GtkMessageBoxes::AskYesNo(const std::string& text, MsgIcon icon, const std::string& title, Gtk::Window* parent) {
   Gtk::MessageDialog box(Shown(text), false, TypeFor(icon), Gtk::BUTTONS_YES_NO, true);
   // Enter alone must not end what the user asked to keep.
   box.set_default_response(Gtk::RESPONSE_NO);

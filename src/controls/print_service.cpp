@@ -63,9 +63,8 @@ class TextPages {
     const Cairo::RefPtr<Cairo::Context> cr = context->get_cairo_context();
     cr->set_source_rgb(0, 0, 0);
     const Place start = starts_.at(static_cast<std::size_t>(page));
-    const Place end = static_cast<std::size_t>(page) + 1 < starts_.size()
-                          ? starts_[static_cast<std::size_t>(page) + 1]
-                          : Place{lines_.size(), 0};
+    const Place end = static_cast<std::size_t>(page) + 1 < starts_.size() ? starts_[static_cast<std::size_t>(page) + 1]
+                                                                          : Place{lines_.size(), 0};
     double y = 0;
     for (std::size_t line = start.line; line < lines_.size() && line <= end.line; ++line) {
       auto layout = Layout(context, line);
@@ -142,9 +141,9 @@ Status GtkPrintService::PrintText(const std::string& job_name, const std::string
   job.operation->signal_begin_print().connect(sigc::mem_fun(job, &PrintJob::BeginPrint));
   job.operation->signal_draw_page().connect(sigc::mem_fun(job, &PrintJob::DrawPage));
   try {
-    const Gtk::PrintOperationResult result =
-        parent ? job.operation->run(Gtk::PRINT_OPERATION_ACTION_PRINT_DIALOG, *parent)
-               : job.operation->run(Gtk::PRINT_OPERATION_ACTION_PRINT_DIALOG);
+    const Gtk::PrintOperationResult result = parent
+                                                 ? job.operation->run(Gtk::PRINT_OPERATION_ACTION_PRINT_DIALOG, *parent)
+                                                 : job.operation->run(Gtk::PRINT_OPERATION_ACTION_PRINT_DIALOG);
     if (result == Gtk::PRINT_OPERATION_RESULT_APPLY) last_settings_ = job.operation->get_print_settings();
   } catch (const Glib::Error& error) {
     if (parent) parent->present();

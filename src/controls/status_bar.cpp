@@ -20,9 +20,7 @@ StatusBar::StatusBar(std::initializer_list<int> panel_widths_twips, int height_t
   show_all_children();
 }
 
-std::string StatusBar::PanelText(int number) const {
-  return panels_.at(static_cast<std::size_t>(number - 1))->text();
-}
+std::string StatusBar::PanelText(int number) const { return panels_.at(static_cast<std::size_t>(number - 1))->text(); }
 
 void StatusBar::SetPanelText(int number, const std::string& text) {
   Panel& panel = *panels_.at(static_cast<std::size_t>(number - 1));

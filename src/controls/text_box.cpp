@@ -323,8 +323,8 @@ bool TextBox::ShowCaret(const Glib::RefPtr<Gdk::FrameClock>&) {
   view_.get_visible_rect(visible);
   auto bar = view_.get_vadjustment();
   // Shown, or a move that could not show it (the bar is at its end).
-  const bool in_sight = caret.get_y() + caret.get_height() > visible.get_y() &&
-                        caret.get_y() < visible.get_y() + visible.get_height();
+  const bool in_sight =
+      caret.get_y() + caret.get_height() > visible.get_y() && caret.get_y() < visible.get_y() + visible.get_height();
   if (visible.get_height() == 0 || in_sight || caret_scroll_ == bar->get_value()) {
     showing_caret_ = 0;
     return false;

@@ -11,15 +11,17 @@ namespace {
 // GTK theme colours standing in for the system colours the program names.
 const char* ThemeColor(long color) {
   switch (color) {
-    case kColorHighlight: return "@theme_selected_bg_color";
-    case kColorButtonFace: return "@theme_bg_color";
-    default: return "@theme_text_color";
+    case kColorHighlight:
+      return "@theme_selected_bg_color";
+    case kColorButtonFace:
+      return "@theme_bg_color";
+    default:
+      return "@theme_text_color";
   }
 }
 }  // namespace
 
-ToolbarButton::ToolbarButton(const std::string& caption, const std::string& tooltip, Style style,
-                             bool dropdown)
+ToolbarButton::ToolbarButton(const std::string& caption, const std::string& tooltip, Style style, bool dropdown)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0), label_(caption) {
   if (style == Style::TwoState)
     face_ = std::make_unique<Gtk::ToggleButton>();
@@ -47,8 +49,7 @@ ToolbarButton::ToolbarButton(const std::string& caption, const std::string& tool
   css_ = Gtk::CssProvider::create();
   for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(face_.get()), static_cast<Gtk::Widget*>(&label_),
                             static_cast<Gtk::Widget*>(arrow_.get())}) {
-    if (part)
-      part->get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    if (part) part->get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
   Restyle();
   show_all_children();

@@ -9,8 +9,7 @@
 namespace veloxa {
 namespace {
 
-using CellExtents = void (*)(GtkCellAccessibleParent*, GtkCellAccessible*, gint*, gint*, gint*, gint*,
-                             AtkCoordType);
+using CellExtents = void (*)(GtkCellAccessibleParent*, GtkCellAccessible*, gint*, gint*, gint*, gint*, AtkCoordType);
 using CellArea = void (*)(GtkCellAccessibleParent*, GtkCellAccessible*, GdkRectangle*);
 
 CellExtents gtk_extents = nullptr;

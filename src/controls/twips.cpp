@@ -17,9 +17,7 @@ double ScreenDpi() {
   return dpi > 0 ? dpi : 96.0;
 }
 
-int TwipsToPixels(int twips) {
-  return static_cast<int>(std::lround(twips * ScreenDpi() / 1440.0));
-}
+int TwipsToPixels(int twips) { return static_cast<int>(std::lround(twips * ScreenDpi() / 1440.0)); }
 
 namespace {
 // Below the controls' own styling, above the theme and the desktop's font.
@@ -58,28 +56,22 @@ void TwipFixed::SetFont(const std::string& family, double points) {
 }
 
 void TwipFixed::Put(Gtk::Widget& child, int left, int top, int width, int height) {
-  const Gdk::Rectangle place(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                             TwipsToPixels(height));
+  const Gdk::Rectangle place(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
   places_[&child] = place;
   FitToPlace(child, font_family_, font_points_);
   Gtk::Fixed::put(child, place.get_x(), place.get_y());
 }
 
 void TwipFixed::Place(Gtk::Widget& child, int left, int top, int width, int height) {
-  const Gdk::Rectangle place(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                             TwipsToPixels(height));
+  const Gdk::Rectangle place(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
   places_[&child] = place;
   move(child, place.get_x(), place.get_y());
   queue_resize();
 }
 
-void TwipFixed::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  minimum = natural = 0;
-}
+void TwipFixed::get_preferred_width_vfunc(int& minimum, int& natural) const { minimum = natural = 0; }
 
-void TwipFixed::get_preferred_height_vfunc(int& minimum, int& natural) const {
-  minimum = natural = 0;
-}
+void TwipFixed::get_preferred_height_vfunc(int& minimum, int& natural) const { minimum = natural = 0; }
 
 void TwipFixed::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
@@ -90,8 +82,8 @@ void TwipFixed::on_size_allocate(Gtk::Allocation& allocation) {
     int minimum = 0, natural = 0;
     child->get_preferred_width(minimum, natural);
     child->get_preferred_height_for_width(place.get_width(), minimum, natural);
-    Gtk::Allocation exact(allocation.get_x() + place.get_x(), allocation.get_y() + place.get_y(),
-                          place.get_width(), place.get_height());
+    Gtk::Allocation exact(allocation.get_x() + place.get_x(), allocation.get_y() + place.get_y(), place.get_width(),
+                          place.get_height());
     child->size_allocate(exact);
   }
 }

@@ -23,8 +23,7 @@ std::string_view Trim(std::string_view text) {
 
 // "C:\Windows" or "c:/temp": a drive letter, a colon and a slash.
 bool IsDrivePath(std::string_view text) {
-  return text.size() >= 3 && IsAsciiAlpha(text[0]) && text[1] == ':' &&
-         (text[2] == '\\' || text[2] == '/');
+  return text.size() >= 3 && IsAsciiAlpha(text[0]) && text[1] == ':' && (text[2] == '\\' || text[2] == '/');
 }
 
 // A scheme is letters, digits, "+", "-" and "." after a first letter, ended
@@ -39,8 +38,8 @@ bool HasScheme(std::string_view text) {
   }
   auto rest = text.substr(colon + 1);
   auto digits = rest.find_first_not_of("0123456789");
-  bool port = digits != 0 && (digits == std::string_view::npos || rest[digits] == '/' ||
-                              rest[digits] == '?' || rest[digits] == '#');
+  bool port = digits != 0 &&
+              (digits == std::string_view::npos || rest[digits] == '/' || rest[digits] == '?' || rest[digits] == '#');
   return !port;
 }
 

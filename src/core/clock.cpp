@@ -42,9 +42,7 @@ GlibClock::~GlibClock() {
 
 std::int64_t GlibClock::NowMs() const { return g_get_monotonic_time() / 1000; }
 
-std::chrono::system_clock::time_point GlibClock::WallNow() const {
-  return std::chrono::system_clock::now();
-}
+std::chrono::system_clock::time_point GlibClock::WallNow() const { return std::chrono::system_clock::now(); }
 
 Clock::Handle GlibClock::CallAfter(int ms, Callback callback) {
   Handle handle = next_++;

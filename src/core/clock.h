@@ -2,12 +2,13 @@
 #pragma once
 // Time for the program's timers. GlibClock runs on the GLib main loop;
 // the tests' clock (tests/fakes/manual_clock.h) moves only when advanced.
+#include <glib.h>
+#include <sigc++/connection.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <glib.h>
-#include <sigc++/connection.h>
 
 namespace veloxa {
 

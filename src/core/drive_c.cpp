@@ -12,9 +12,7 @@
 
 namespace veloxa {
 
-std::filesystem::path DriveCRoot() {
-  return std::filesystem::path(Glib::get_user_data_dir()) / "veloxa" / "drive_c";
-}
+std::filesystem::path DriveCRoot() { return std::filesystem::path(Glib::get_user_data_dir()) / "veloxa" / "drive_c"; }
 
 // Only drive C has a folder here. "D:\x" and the like are left as typed:
 // they name no file on this system, and guessing a folder for them would

@@ -12,19 +12,31 @@ std::string Quoted(const std::filesystem::path& path) { return "\"" + path.strin
 std::string ErrorReason(int error) {
   switch (error) {
     case EACCES:
-    case EPERM: return "permission denied";
-    case ENOENT: return "it does not exist";
-    case ENOTDIR: return "a part of its path is not a folder";
-    case EISDIR: return "it is a folder";
-    case ENOSPC: return "the disk is full";
-    case EDQUOT: return "the disk quota is used up";
-    case EFBIG: return "the file is too large";
-    case EROFS: return "the disk is read-only";
+    case EPERM:
+      return "permission denied";
+    case ENOENT:
+      return "it does not exist";
+    case ENOTDIR:
+      return "a part of its path is not a folder";
+    case EISDIR:
+      return "it is a folder";
+    case ENOSPC:
+      return "the disk is full";
+    case EDQUOT:
+      return "the disk quota is used up";
+    case EFBIG:
+      return "the file is too large";
+    case EROFS:
+      return "the disk is read-only";
     case EBUSY:
-    case ETXTBSY: return "the file is in use";
-    case ENAMETOOLONG: return "the name is too long";
-    case ELOOP: return "too many symbolic links";
-    default: break;
+    case ETXTBSY:
+      return "the file is in use";
+    case ENAMETOOLONG:
+      return "the name is too long";
+    case ELOOP:
+      return "too many symbolic links";
+    default:
+      break;
   }
   // The system's own words, inside a sentence.
   std::string reason = std::strerror(error);

@@ -123,8 +123,8 @@ std::string LeftNote(const std::vector<std::string>& hidden, const std::vector<s
            ".";
   if (!read_only.empty()) {
     if (!note.empty()) note += "\n";
-    note += FilesWereLeft(read_only.size(), "read-only") + ", as read-only files are not deleted: " +
-            NameList(read_only) + ".";
+    note += FilesWereLeft(read_only.size(), "read-only") +
+            ", as read-only files are not deleted: " + NameList(read_only) + ".";
   }
   return note;
 }
@@ -341,20 +341,24 @@ Status OpenSource(const fs::path& source, UniqueFd& in, struct stat& info) {
 Status CopyError(const WriteBesideResult& result, const fs::path& source, const fs::path& target) {
   using Failure = WriteBesideResult::Failure;
   switch (result.failure) {
-    case Failure::kNone: return Status::Ok();
-    case Failure::kFolder: return FolderError(result.file.parent_path(), result.error);
+    case Failure::kNone:
+      return Status::Ok();
+    case Failure::kFolder:
+      return FolderError(result.file.parent_path(), result.error);
     case Failure::kIsFolder:
       return Status::Error(Quoted(target) + " is a folder: give the path of the file to write, name and all.");
     case Failure::kSameFile:
       return Status::Error(Quoted(source) + " and " + Quoted(target) + " are the same file; nothing was copied.");
-    case Failure::kNotRegular: return Status::Error(Quoted(target) + " is not an ordinary file; it is not replaced.");
+    case Failure::kNotRegular:
+      return Status::Error(Quoted(target) + " is not an ordinary file; it is not replaced.");
     case Failure::kNotWritable:
       return Status::Error("Cannot replace " + Quoted(target) + ": " + ErrorReason(result.error) + ".");
     case Failure::kTemporary:
       return Status::Error("Cannot write in the folder " + Quoted(result.file.parent_path()) + ": " +
                            ErrorReason(result.error) + ".");
     case Failure::kTarget:
-    case Failure::kWrite: break;
+    case Failure::kWrite:
+      break;
   }
   return WriteError(target, result.error);
 }
@@ -445,7 +449,8 @@ Status MoveFileTo(std::string_view source, std::string_view target) {
   struct stat now {};
   if (::stat(from.c_str(), &now) != 0 || now.st_dev != copied.st_dev || now.st_ino != copied.st_ino)
     return Status::Error(copied_to + " is another file now, so it was not deleted.");
-  if (::unlink(from.c_str()) != 0) return Status::Error(copied_to + " could not be deleted: " + ErrorReason(errno) + ".");
+  if (::unlink(from.c_str()) != 0)
+    return Status::Error(copied_to + " could not be deleted: " + ErrorReason(errno) + ".");
   return Status::Ok();
 }
 

@@ -106,8 +106,7 @@ std::optional<Slices> Converted(const Slices& slices, const char* charset) {
     input += slice;
     gsize read = 0;
     gsize written = 0;
-    GCharPtr text(g_convert(input.data(), static_cast<gssize>(input.size()), kUtf8, charset, &read, &written,
-                            nullptr));
+    GCharPtr text(g_convert(input.data(), static_cast<gssize>(input.size()), kUtf8, charset, &read, &written, nullptr));
     if (!text) return std::nullopt;
     rest = input.substr(read);
     if (written > 0) converted.push_back(WithoutNul(std::string_view(text.get(), written)));
@@ -213,8 +212,8 @@ EncodedText ToCharset(std::string text, const std::string& encoding) {
   gsize read = 0;
   gsize written = 0;
   GError* error = nullptr;
-  GCharPtr converted(g_convert(text.data(), static_cast<gssize>(text.size()), encoding.c_str(), kUtf8, &read,
-                               &written, &error));
+  GCharPtr converted(
+      g_convert(text.data(), static_cast<gssize>(text.size()), encoding.c_str(), kUtf8, &read, &written, &error));
   if (converted) return EncodedText{true, std::string(converted.get(), written), {}, 0};
   const bool unheld = g_error_matches(error, G_CONVERT_ERROR, G_CONVERT_ERROR_ILLEGAL_SEQUENCE);
   g_error_free(error);
@@ -255,8 +254,8 @@ FileTextRead ReadFileText(const std::filesystem::path& file, std::size_t slice_b
     piece.resize(kept + std::min(slice_bytes, left));
     const long got = ReadUpTo(opened.fd.get(), piece.data() + kept, piece.size() - kept);
     if (got < 0)
-      return FileTextRead{FileRead::Outcome::Refused, "Cannot read " + Quoted(file) + ": " + ErrorReason(errno) + ".",
-                          {}};
+      return FileTextRead{
+          FileRead::Outcome::Refused, "Cannot read " + Quoted(file) + ": " + ErrorReason(errno) + ".", {}};
     piece.resize(kept + static_cast<std::size_t>(got));
     left = got == 0 ? 0 : left - static_cast<std::size_t>(got);
     rest = KeepWhole(slices, std::move(piece));

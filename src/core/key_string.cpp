@@ -17,15 +17,33 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 28> kNamedKeys{{
-    {"BACKSPACE", XK_BackSpace}, {"BS", XK_BackSpace},      {"BKSP", XK_BackSpace},
-    {"BREAK", XK_Break},         {"CAPSLOCK", XK_Caps_Lock}, {"DELETE", XK_Delete},
-    {"DEL", XK_Delete},          {"DOWN", XK_Down},          {"END", XK_End},
-    {"ENTER", XK_Return},        {"ESC", XK_Escape},         {"HELP", XK_Help},
-    {"HOME", XK_Home},           {"INSERT", XK_Insert},      {"INS", XK_Insert},
-    {"LEFT", XK_Left},           {"NUMLOCK", XK_Num_Lock},   {"PGDN", XK_Page_Down},
-    {"PGUP", XK_Page_Up},        {"PRTSC", XK_Print},        {"RIGHT", XK_Right},
-    {"SCROLLLOCK", XK_Scroll_Lock}, {"TAB", XK_Tab},         {"UP", XK_Up},
-    {"ADD", XK_KP_Add},          {"SUBTRACT", XK_KP_Subtract}, {"MULTIPLY", XK_KP_Multiply},
+    {"BACKSPACE", XK_BackSpace},
+    {"BS", XK_BackSpace},
+    {"BKSP", XK_BackSpace},
+    {"BREAK", XK_Break},
+    {"CAPSLOCK", XK_Caps_Lock},
+    {"DELETE", XK_Delete},
+    {"DEL", XK_Delete},
+    {"DOWN", XK_Down},
+    {"END", XK_End},
+    {"ENTER", XK_Return},
+    {"ESC", XK_Escape},
+    {"HELP", XK_Help},
+    {"HOME", XK_Home},
+    {"INSERT", XK_Insert},
+    {"INS", XK_Insert},
+    {"LEFT", XK_Left},
+    {"NUMLOCK", XK_Num_Lock},
+    {"PGDN", XK_Page_Down},
+    {"PGUP", XK_Page_Up},
+    {"PRTSC", XK_Print},
+    {"RIGHT", XK_Right},
+    {"SCROLLLOCK", XK_Scroll_Lock},
+    {"TAB", XK_Tab},
+    {"UP", XK_Up},
+    {"ADD", XK_KP_Add},
+    {"SUBTRACT", XK_KP_Subtract},
+    {"MULTIPLY", XK_KP_Multiply},
     {"DIVIDE", XK_KP_Divide},
 }};
 
@@ -114,16 +132,20 @@ std::string Describe(char32_t c) {
 }
 
 bool IsSpecial(char32_t c) {
-  return c == '+' || c == '^' || c == '%' || c == '~' || c == '(' || c == ')' || c == '{' ||
-         c == '}' || c == '[' || c == ']';
+  return c == '+' || c == '^' || c == '%' || c == '~' || c == '(' || c == ')' || c == '{' || c == '}' || c == '[' ||
+         c == ']';
 }
 
 std::optional<Modifier> ModifierOf(char32_t c) {
   switch (c) {
-    case '+': return Modifier::kShift;
-    case '^': return Modifier::kControl;
-    case '%': return Modifier::kAlt;
-    default: return std::nullopt;
+    case '+':
+      return Modifier::kShift;
+    case '^':
+      return Modifier::kControl;
+    case '%':
+      return Modifier::kAlt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -193,15 +215,15 @@ class Parser {
   void Braces() {
     std::size_t start = pos_ + 1;
     std::size_t i = start;
-    bool lone_close = i < text_.size() && text_[i] == '}' &&
-                      (i + 1 >= text_.size() || (text_[i + 1] != '}' && text_[i + 1] != ' '));
+    bool lone_close =
+        i < text_.size() && text_[i] == '}' && (i + 1 >= text_.size() || (text_[i + 1] != '}' && text_[i + 1] != ' '));
     if (i >= text_.size() || lone_close) {
       Fail(i, "a key name");
       return;
     }
     std::vector<KeyAction> key;
-    if (text_[i] < 0x80 && std::isalpha(static_cast<int>(text_[i])) && i + 1 < text_.size() &&
-        text_[i + 1] < 0x80 && std::isalnum(static_cast<int>(text_[i + 1]))) {
+    if (text_[i] < 0x80 && std::isalpha(static_cast<int>(text_[i])) && i + 1 < text_.size() && text_[i + 1] < 0x80 &&
+        std::isalnum(static_cast<int>(text_[i + 1]))) {
       std::string name;
       while (i < text_.size() && text_[i] < 0x80 && std::isalnum(static_cast<int>(text_[i]))) {
         name += static_cast<char>(text_[i++]);
@@ -275,9 +297,8 @@ class Parser {
   }
 
   bool Held(Modifier m) const {
-    return std::any_of(groups_.begin(), groups_.end(), [m](const std::vector<Modifier>& g) {
-      return std::find(g.begin(), g.end(), m) != g.end();
-    });
+    return std::any_of(groups_.begin(), groups_.end(),
+                       [m](const std::vector<Modifier>& g) { return std::find(g.begin(), g.end(), m) != g.end(); });
   }
 
   void Fail(std::size_t index, std::string expected, std::string found = {}) {

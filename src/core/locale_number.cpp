@@ -33,8 +33,7 @@ std::optional<float> ParseLocaleSingle(std::string_view text) {
   char* end = nullptr;
   errno = 0;
   const float value = std::strtof(number.c_str(), &end);
-  if (end != number.c_str() + number.size() || errno == ERANGE || !std::isfinite(value))
-    return std::nullopt;
+  if (end != number.c_str() + number.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

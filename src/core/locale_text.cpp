@@ -13,10 +13,10 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F. Its five undefined
 // bytes there keep their C1 control code points, so no byte is ever lost.
-constexpr std::array<char32_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kWindows1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AppendCodePoint(std::string& out, char32_t c) {
   char buffer[6];
@@ -48,8 +48,7 @@ std::string FromUtf8WithFallback(std::string_view bytes) {
       ++i;
       continue;
     }
-    const gunichar c =
-        g_utf8_get_char_validated(bytes.data() + i, static_cast<gssize>(bytes.size() - i));
+    const gunichar c = g_utf8_get_char_validated(bytes.data() + i, static_cast<gssize>(bytes.size() - i));
     if (byte == 0 || c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
       AppendWindows1252(out, byte);
       ++i;
@@ -89,8 +88,8 @@ std::string FromLocaleText(std::string_view bytes) {
   if (g_get_charset(&charset)) return FromUtf8WithFallback(bytes);
 
   gsize written = 0;
-  GCharPtr converted(g_convert(bytes.data(), static_cast<gssize>(bytes.size()), "UTF-8", charset,
-                               nullptr, &written, nullptr));
+  GCharPtr converted(
+      g_convert(bytes.data(), static_cast<gssize>(bytes.size()), "UTF-8", charset, nullptr, &written, nullptr));
   if (!converted) return FromWindows1252(bytes);
   std::string out;
   for (std::string_view text(converted.get(), written); char c : text) {
@@ -110,8 +109,8 @@ std::string ToLocaleText(std::string_view utf8) {
   GCharPtr valid(g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size())));
   const std::string_view text(valid.get());
   gsize written = 0;
-  GCharPtr converted(g_convert_with_fallback(text.data(), static_cast<gssize>(text.size()), charset,
-                                             "UTF-8", "?", nullptr, &written, nullptr));
+  GCharPtr converted(g_convert_with_fallback(text.data(), static_cast<gssize>(text.size()), charset, "UTF-8", "?",
+                                             nullptr, &written, nullptr));
   // Without a converter for the locale's encoding, UTF-8 is the one that
   // loses nothing.
   if (!converted) return std::string(text);

@@ -16,9 +16,7 @@ Status Refused(const std::filesystem::path& file, const std::string& why) {
 }
 
 // A file that does not exist yet is no reason: its folder is.
-std::string SaveReason(int error) {
-  return error == ENOENT ? "its folder does not exist" : ErrorReason(error);
-}
+std::string SaveReason(int error) { return error == ENOENT ? "its folder does not exist" : ErrorReason(error); }
 
 // A document is saved as an editor saves it: through a link to the file it
 // names, onto a file the user may write and no other kind, keeping the
@@ -39,10 +37,14 @@ Status SaveFile(const std::filesystem::path& file, std::initializer_list<std::st
   using Failure = WriteBesideResult::Failure;
   const WriteBesideResult saved = WriteBeside(file, kDocument, parts);
   switch (saved.failure) {
-    case Failure::kNone: return Status::Ok();
-    case Failure::kIsFolder: return Refused(file, "it is a folder");
-    case Failure::kNotRegular: return Refused(file, "it is not an ordinary file");
-    default: return Refused(file, SaveReason(saved.error));
+    case Failure::kNone:
+      return Status::Ok();
+    case Failure::kIsFolder:
+      return Refused(file, "it is a folder");
+    case Failure::kNotRegular:
+      return Refused(file, "it is not an ordinary file");
+    default:
+      return Refused(file, SaveReason(saved.error));
   }
 }
 

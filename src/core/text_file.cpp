@@ -99,8 +99,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file, std::size_
 
 Status WriteFileAtomically(const std::filesystem::path& file, std::string_view content,
                            const WriteBesideOptions& options) {
-  const std::filesystem::path target =
-      file.has_parent_path() ? file : std::filesystem::path(".") / file;
+  const std::filesystem::path target = file.has_parent_path() ? file : std::filesystem::path(".") / file;
   if (Status folders = CreatePrivateFolders(target.parent_path()); !folders)
     return Status::Error("Cannot write " + Quoted(file) + ". " + folders.error());
   const WriteBesideResult written = WriteBeside(target, options, {content});

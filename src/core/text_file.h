@@ -54,8 +54,7 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 // Every line of the file. A missing or unreadable file, one that is not a
 // regular file (a FIFO or device never blocks the caller) or one larger than
 // limit reads as a file without lines.
-std::vector<std::string> ReadLines(const std::filesystem::path& file,
-                                   std::size_t limit = kDefaultReadLimit);
+std::vector<std::string> ReadLines(const std::filesystem::path& file, std::size_t limit = kDefaultReadLimit);
 
 // The state files' modes: a new file is readable by the user only (0600),
 // whatever the umask; a file that is replaced keeps its mode.

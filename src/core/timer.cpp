@@ -23,7 +23,9 @@ void Timer::SetEnabled(bool enabled) {
   if (enabled_ && interval_ > 0) Arm();
 }
 
-void Timer::Arm() { pending_ = clock_.CallEvery(interval_, [this] { Fire(); }); }
+void Timer::Arm() {
+  pending_ = clock_.CallEvery(interval_, [this] { Fire(); });
+}
 
 void Timer::Disarm() {
   if (pending_) clock_.Cancel(pending_);

@@ -102,7 +102,8 @@ std::string TemporaryName(std::string_view name) {
 
 // Whether `entry` in the folder still names the file open as `fd`.
 bool StillNamed(int folder, const std::string& entry, int fd) {
-  struct stat open_file {}, named {};
+  struct stat open_file {
+  }, named{};
   return ::fstat(fd, &open_file) == 0 && ::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }

@@ -15,8 +15,7 @@ namespace {
 // one frame is enough.
 constexpr int kSliderPollMs = 16;
 
-void PlaceFrame(TwipFixed& area, Gtk::Frame& frame, const char* caption, int left, int top,
-                int width, int height) {
+void PlaceFrame(TwipFixed& area, Gtk::Frame& frame, const char* caption, int left, int top, int width, int height) {
   frame.set_label(caption);
   frame.get_accessible()->set_name(caption);
   area.Put(frame, left, top, width, height);
@@ -34,8 +33,7 @@ void PlaceLabel(TwipFixed& area, Gtk::Label& label, int left, int top, int width
 Form4::Form4(Form4Services services) : Timer1(services.clock, kSliderPollMs), services_(services) {
   set_title("Internet Options...");
   SetBorder(Border::FixedToolWindow);
-  SetClientArea(controls_, {TwipsToPixels(2700), TwipsToPixels(1080), TwipsToPixels(4455),
-                            TwipsToPixels(4950)});
+  SetClientArea(controls_, {TwipsToPixels(2700), TwipsToPixels(1080), TwipsToPixels(4455), TwipsToPixels(4950)});
   BuildLayout();
 
   Command1.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command1_Click));
@@ -77,8 +75,8 @@ void Form4::BuildLayout() {
   SetDefaultButton(Command5);
   SetCancelButton(Command6);
   // The frames and labels are in the order too; they take no focus.
-  SetTabOrder(controls_, {&Frame1, &Label1, &Command1, &Command2, &Command3, &Text1, &Frame2, &Label2,
-                          &Command4, &Command5, &Command6, &Frame3, &Label3, &Slider1, &Text2});
+  SetTabOrder(controls_, {&Frame1, &Label1, &Command1, &Command2, &Command3, &Text1, &Frame2, &Label2, &Command4,
+                          &Command5, &Command6, &Frame3, &Label3, &Slider1, &Text2});
   controls_.show_all();
 }
 

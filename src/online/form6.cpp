@@ -11,10 +11,7 @@
 namespace veloxa {
 
 Form6::Form6(Form6Services services)
-    : Timer1(services.clock, 2000),
-      Timer2(services.clock, 2000),
-      Timer3(services.clock, 1000),
-      services_(services) {
+    : Timer1(services.clock, 2000), Timer2(services.clock, 2000), Timer3(services.clock, 1000), services_(services) {
   set_title("Options for Aol 4.0");
   SetBorder(Border::FixedToolWindow);
   SetClientArea(controls_, {TwipsToPixels(5145), TwipsToPixels(1170), TwipsToPixels(3495), TwipsToPixels(1335)},

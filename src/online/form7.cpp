@@ -25,7 +25,8 @@ void PlaceLabel(TwipFixed& area, Gtk::Label& label, int left, int top, int width
   int minimum = 0, text_width = 0, text_height = 0;
   label.get_preferred_width(minimum, text_width);
   label.get_preferred_height(minimum, text_height);
-  area.Place(label, left, top, std::max(width, PixelsToTwips(text_width)), std::max(height, PixelsToTwips(text_height)));
+  area.Place(label, left, top, std::max(width, PixelsToTwips(text_width)),
+             std::max(height, PixelsToTwips(text_height)));
 }
 }  // namespace
 
@@ -110,9 +111,9 @@ bool Form7::WriteMail() {
   // The mail window that Ctrl+M opens must be there for the keys after it.
   const TypedKeys opened = keys.SendKeyStringTo(*client, "^(m)", true);
   if (!opened.status) {
-    services_.boxes.MsgBox(std::string(kNotSent) + " America Online did not open a new mail.\n\n" +
-                               opened.status.error(),
-                           MsgIcon::Warning, kAppTitle, this);
+    services_.boxes.MsgBox(
+        std::string(kNotSent) + " America Online did not open a new mail.\n\n" + opened.status.error(),
+        MsgIcon::Warning, kAppTitle, this);
     return false;
   }
   const TypedKeys typed = keys.SendKeyStringTo(*client, *mail, true);
@@ -144,8 +145,8 @@ std::optional<std::string> Form7::MailKeys() {
     const EscapedKeyString escaped = EscapeKeyString(part.text);
     if (escaped.untypable) {
       services_.boxes.MsgBox(std::string(kNotSent) + " The " + part.box + " box cannot be typed: its character " +
-                                 std::to_string(escaped.untypable->position) + " is " +
-                                 escaped.untypable->description + ".",
+                                 std::to_string(escaped.untypable->position) + " is " + escaped.untypable->description +
+                                 ".",
                              MsgIcon::Warning, kAppTitle, this);
       return std::nullopt;
     }

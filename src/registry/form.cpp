@@ -4,8 +4,8 @@
 #include "registry/window_manager.h"
 
 #include <gdkmm/window.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/combobox.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 
 #include <functional>
@@ -54,9 +54,10 @@ void Form::SetControlBox(bool shown) {
   // A small title bar in the caption colours of the program's day.
   caption_bar_.get_style_context()->add_class("veloxa-caption");
   auto css = Gtk::CssProvider::create();
-  css->load_from_data(".veloxa-caption { background-color: #000080; padding: 2px 4px; }"
-                      ".veloxa-caption label { color: #ffffff; font-family: \"MS Sans Serif\"; font-size: 8.25pt;"
-                      " font-weight: bold; }");
+  css->load_from_data(
+      ".veloxa-caption { background-color: #000080; padding: 2px 4px; }"
+      ".veloxa-caption label { color: #ffffff; font-family: \"MS Sans Serif\"; font-size: 8.25pt;"
+      " font-weight: bold; }");
   caption_bar_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   caption_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   caption_bar_.signal_button_press_event().connect(sigc::mem_fun(*this, &Form::OnCaptionPress));
@@ -73,7 +74,8 @@ void Form::SetControlBox(bool shown) {
 bool Form::DrawOwnFrame(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->set_source_rgb(0.25, 0.25, 0.25);
   cr->set_line_width(kOwnFrame);
-  cr->rectangle(kOwnFrame / 2.0, kOwnFrame / 2.0, get_allocated_width() - kOwnFrame, get_allocated_height() - kOwnFrame);
+  cr->rectangle(kOwnFrame / 2.0, kOwnFrame / 2.0, get_allocated_width() - kOwnFrame,
+                get_allocated_height() - kOwnFrame);
   cr->stroke();
   return false;
 }

@@ -2,7 +2,6 @@
 #include "registry/window_manager.h"
 
 #include <gdkmm/screen.h>
-
 #include <gdk/gdkx.h>
 
 #include <cstring>

@@ -36,8 +36,7 @@ std::optional<bool> ParseSwitch(std::string_view value) {
   return std::nullopt;
 }
 
-std::filesystem::path ContentBlockerRulesPath(std::string_view value,
-                                              const std::filesystem::path& settings_file) {
+std::filesystem::path ContentBlockerRulesPath(std::string_view value, const std::filesystem::path& settings_file) {
   if (value.substr(0, 2) == "~/") return std::filesystem::path(Glib::get_home_dir()) / value.substr(2);
   const std::filesystem::path path(value);
   if (path.is_absolute()) return path;

@@ -34,9 +34,8 @@ std::string_view TrimEnd(std::string_view text) {
 }
 
 bool IsGroupName(std::string_view name) {
-  return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '[' || c == ']' || g_ascii_iscntrl(c);
-  });
+  return !name.empty() &&
+         std::none_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']' || g_ascii_iscntrl(c); });
 }
 
 // As KeyFile reads it: UTF-8 letters and digits, "-", "_", "." and "@".
@@ -58,8 +57,7 @@ bool IsKeyName(std::string_view key) {
   const std::string_view name = key.substr(0, open);
   if (name.empty() || name.front() == ' ' || name.back() == ' ') return false;
   if (open == std::string_view::npos) return true;
-  return key[open] == '[' && key.back() == ']' &&
-         IsLocaleSuffix(key.substr(open + 1, key.size() - open - 2));
+  return key[open] == '[' && key.back() == ']' && IsLocaleSuffix(key.substr(open + 1, key.size() - open - 2));
 }
 
 }  // namespace
@@ -76,8 +74,8 @@ IniScan ScanIni(std::string_view text) {
 
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
-      const bool header = close != std::string_view::npos &&
-                          line.find_first_not_of(" \t", close + 1) == std::string_view::npos;
+      const bool header =
+          close != std::string_view::npos && line.find_first_not_of(" \t", close + 1) == std::string_view::npos;
       if (header && IsGroupName(line.substr(1, close - 1))) {
         group = std::string(line.substr(1, close - 1));
         in_group = true;
@@ -92,8 +90,7 @@ IniScan ScanIni(std::string_view text) {
 
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos || equals == 0) {
-      scan.problems.push_back(
-          {number, "the line is not a [group], a key=value pair or a # comment"});
+      scan.problems.push_back({number, "the line is not a [group], a key=value pair or a # comment"});
       continue;
     }
     const std::string key(TrimEnd(line.substr(0, equals)));
@@ -123,8 +120,8 @@ std::string WithoutProblemLines(std::string_view text, const std::vector<IniProb
   int number = 0;
   for (std::string_view line : Lines(text)) {
     ++number;
-    const bool bad = std::any_of(problems.begin(), problems.end(),
-                                 [&](const IniProblem& p) { return p.line == number; });
+    const bool bad =
+        std::any_of(problems.begin(), problems.end(), [&](const IniProblem& p) { return p.line == number; });
     if (!bad) out += line;
     out += '\n';
   }

@@ -70,8 +70,8 @@ bool HasControlCharacter(const std::string& line) {
 
 }  // namespace
 
-int RunSetSignInPassword(std::istream& in, std::ostream& out, std::ostream& err,
-                         const std::filesystem::path& file, int terminal) {
+int RunSetSignInPassword(std::istream& in, std::ostream& out, std::ostream& err, const std::filesystem::path& file,
+                         int terminal) {
   // The typed text is in the terminal's encoding; the sign-in box compares
   // in UTF-8.
   std::setlocale(LC_CTYPE, "");

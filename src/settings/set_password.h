@@ -14,7 +14,6 @@ namespace veloxa {
 // When `terminal` is a terminal, the prompt goes to `out` and the typed
 // password is not echoed. Returns the process exit status.
 int RunSetSignInPassword(std::istream& in, std::ostream& out, std::ostream& err,
-                         const std::filesystem::path& file = SettingsFile(),
-                         int terminal = STDIN_FILENO);
+                         const std::filesystem::path& file = SettingsFile(), int terminal = STDIN_FILENO);
 
 }  // namespace veloxa

@@ -29,10 +29,8 @@ class Report {
   Report(const Report&) = delete;
   Report& operator=(const Report&) = delete;
   ~Report() {
-    std::stable_sort(lines_.begin(), lines_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [line, what] : lines_)
-      out_ << "veloxa: " << file_ << ":" << line << ": " << what << '\n';
+    std::stable_sort(lines_.begin(), lines_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [line, what] : lines_) out_ << "veloxa: " << file_ << ":" << line << ": " << what << '\n';
     for (const std::string& what : whole_) out_ << "veloxa: " << file_ << ": " << what << '\n';
   }
   void At(int line, const std::string& what) { lines_.emplace_back(line, what); }
@@ -65,24 +63,23 @@ std::string Trim(std::string value) {
 }
 
 const SiteUrlKey* FindSiteUrlKey(std::string_view name) {
-  const auto* found = std::find_if(kSiteUrlKeys.begin(), kSiteUrlKeys.end(),
-                                   [&](const SiteUrlKey& key) { return key.name == name; });
+  const auto* found =
+      std::find_if(kSiteUrlKeys.begin(), kSiteUrlKeys.end(), [&](const SiteUrlKey& key) { return key.name == name; });
   return found == kSiteUrlKeys.end() ? nullptr : found;
 }
 
 bool IsKnownKey(const IniEntry& entry) {
   if (entry.group == kSiteUrlsGroup) return FindSiteUrlKey(entry.key) != nullptr;
   if (entry.group == kEngineGroup)
-    return entry.key == kWebProcessMemoryKey || entry.key == kSpellCheckingKey ||
-           entry.key == kHardwareAccelerationKey;
+    return entry.key == kWebProcessMemoryKey || entry.key == kSpellCheckingKey || entry.key == kHardwareAccelerationKey;
   if (entry.group == kPrivacyGroup) return entry.key == kContentBlockerRulesKey;
   if (entry.group == kViewGroup) return entry.key == kZoomKey;
   return entry.group == kSignInGroup && entry.key == kPasswordHashKey;
 }
 
 bool IsKnownGroup(std::string_view group) {
-  return group == kSiteUrlsGroup || group == kSignInGroup || group == kEngineGroup ||
-         group == kPrivacyGroup || group == kViewGroup;
+  return group == kSiteUrlsGroup || group == kSignInGroup || group == kEngineGroup || group == kPrivacyGroup ||
+         group == kViewGroup;
 }
 
 void ReportUnknownNames(const IniScan& scan, Report& report) {
@@ -93,8 +90,7 @@ void ReportUnknownNames(const IniScan& scan, Report& report) {
   }
   std::set<std::pair<std::string, std::string>> keys;
   for (const IniEntry& entry : scan.keys) {
-    if (IsKnownGroup(entry.group) && !IsKnownKey(entry) &&
-        keys.insert({entry.group, entry.key}).second)
+    if (IsKnownGroup(entry.group) && !IsKnownKey(entry) && keys.insert({entry.group, entry.key}).second)
       report.At(entry.line, "unknown key [" + entry.group + "] " + entry.key + "; it is ignored");
   }
 }
@@ -108,36 +104,33 @@ std::vector<IniEntry> KnownKeysByLastLine(const IniScan& scan) {
   }
   std::vector<IniEntry> entries;
   for (auto& [name, entry] : last) entries.push_back(entry);
-  std::sort(entries.begin(), entries.end(),
-            [](const IniEntry& a, const IniEntry& b) { return a.line < b.line; });
+  std::sort(entries.begin(), entries.end(), [](const IniEntry& a, const IniEntry& b) { return a.line < b.line; });
   return entries;
 }
 
-void ReadWebProcessMemoryLimit(const std::string& name, const std::string& value, int line,
-                               Report& report, Settings& settings) {
+void ReadWebProcessMemoryLimit(const std::string& name, const std::string& value, int line, Report& report,
+                               Settings& settings) {
   if (const std::optional<std::uint32_t> limit = ParseWebProcessMemoryLimit(value)) {
     settings.web_process_memory_limit_mb = *limit;
     return;
   }
-  report.At(line, name + " must be a whole number of megabytes from " +
-                      std::to_string(kMinWebProcessMemoryMB) + " to " +
-                      std::to_string(kMaxWebProcessMemoryMB) + "; the default, " +
+  report.At(line, name + " must be a whole number of megabytes from " + std::to_string(kMinWebProcessMemoryMB) +
+                      " to " + std::to_string(kMaxWebProcessMemoryMB) + "; the default, " +
                       std::to_string(settings.web_process_memory_limit_mb) + ", is used");
 }
 
-void ReadZoom(const std::string& name, const std::string& value, int line, Report& report,
-              Settings& settings) {
+void ReadZoom(const std::string& name, const std::string& value, int line, Report& report, Settings& settings) {
   if (const std::optional<std::uint32_t> percent = ParseZoomPercent(value)) {
     settings.zoom_percent = *percent;
     return;
   }
-  report.At(line, name + " must be a whole number of percent from " + std::to_string(kMinZoomPercent) +
-                      " to " + std::to_string(kMaxZoomPercent) + "; the default, " +
-                      std::to_string(settings.zoom_percent) + ", is used");
+  report.At(line, name + " must be a whole number of percent from " + std::to_string(kMinZoomPercent) + " to " +
+                      std::to_string(kMaxZoomPercent) + "; the default, " + std::to_string(settings.zoom_percent) +
+                      ", is used");
 }
 
-void ReadEngineValue(const IniEntry& entry, const std::string& name, const std::string& value,
-                     Report& report, Settings& settings) {
+void ReadEngineValue(const IniEntry& entry, const std::string& name, const std::string& value, Report& report,
+                     Settings& settings) {
   if (entry.key == kWebProcessMemoryKey) {
     ReadWebProcessMemoryLimit(name, value, entry.line, report, settings);
   } else if (entry.key == kSpellCheckingKey) {
@@ -152,8 +145,8 @@ void ReadEngineValue(const IniEntry& entry, const std::string& name, const std::
   }
 }
 
-void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, const std::filesystem::path& file,
-                Report& report, Settings& settings) {
+void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, const std::filesystem::path& file, Report& report,
+                Settings& settings) {
   bool site_given = false;
   bool sign_in_page_given = false;
   for (const IniEntry& entry : KnownKeysByLastLine(scan)) {
@@ -163,8 +156,7 @@ void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, const std::files
     try {
       value = Trim(keys.get_string(entry.group, entry.key).raw());
     } catch (const Glib::Error& error) {
-      report.At(entry.line,
-                name + " cannot be read (" + error.what().raw() + "); the default is used");
+      report.At(entry.line, name + " cannot be read (" + error.what().raw() + "); the default is used");
       continue;
     }
 
@@ -192,8 +184,7 @@ void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, const std::files
     sign_in_page_given |= key.field == &SiteUrls::MakerSignInPage;
   }
   // The sign-in page lives on the maker's site, wherever the user puts it.
-  if (site_given && !sign_in_page_given)
-    settings.urls.MakerSignInPage = SignInPageFor(settings.urls.MakerSite);
+  if (site_given && !sign_in_page_given) settings.urls.MakerSignInPage = SignInPageFor(settings.urls.MakerSite);
 }
 
 constexpr std::string_view kNoPasswordAccepted =
@@ -233,15 +224,14 @@ std::optional<IniEntry> StoredHashEntry(const IniScan& scan) {
   return std::nullopt;
 }
 
-SignInPassword ReadSignIn(const Glib::KeyFile& keys, const IniScan& scan,
-                          const std::vector<IniProblem>& dropped, const std::string& file,
-                          Report& report) {
+SignInPassword ReadSignIn(const Glib::KeyFile& keys, const IniScan& scan, const std::vector<IniProblem>& dropped,
+                          const std::string& file, Report& report) {
   const std::optional<IniEntry> entry = StoredHashEntry(scan);
   if (!entry) {
     const std::optional<int> line = FirstSignInLine(scan, dropped);
     if (!line) return SignInPassword();
-    const std::string what = "this line is about the sign-in, but no [SignIn] " +
-                             std::string(kPasswordHashKey) + " can be read";
+    const std::string what =
+        "this line is about the sign-in, but no [SignIn] " + std::string(kPasswordHashKey) + " can be read";
     report.At(*line, what + std::string(kNoPasswordAccepted));
     return SignInPassword::Unreadable(file + ":" + std::to_string(*line) + ": " + what);
   }
@@ -272,8 +262,7 @@ Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors) {
   if (read.outcome == FileRead::Outcome::Missing) return settings;
   if (read.outcome == FileRead::Outcome::Refused) {
     // The file may hold a hash: the default password must not stand in.
-    errors << "veloxa: " << read.error << "; the default settings are used" << kNoPasswordAccepted
-           << '\n';
+    errors << "veloxa: " << read.error << "; the default settings are used" << kNoPasswordAccepted << '\n';
     settings.sign_in = SignInPassword::Unreadable(read.error);
     return settings;
   }
@@ -290,8 +279,7 @@ Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors) {
   const IniScan scan = ScanIni(text);
   Glib::KeyFile keys;
   if (std::optional<std::string> failure = Parse(keys, text)) {
-    for (const IniProblem& problem : scan.problems)
-      report.At(problem.line, problem.what + "; the line is ignored");
+    for (const IniProblem& problem : scan.problems) report.At(problem.line, problem.what + "; the line is ignored");
     if (!scan.problems.empty()) failure = Parse(keys, WithoutProblemLines(text, scan.problems));
     if (failure) {
       const bool keeps_sign_in = FirstSignInLine(scan, nul_lines).has_value();

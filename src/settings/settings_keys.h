@@ -47,8 +47,7 @@ std::optional<bool> ParseSwitch(std::string_view value);
 
 // The rule list `value` names: a path from the home folder ("~/"), an
 // absolute one, or one from the folder of `settings_file`.
-std::filesystem::path ContentBlockerRulesPath(std::string_view value,
-                                              const std::filesystem::path& settings_file);
+std::filesystem::path ContentBlockerRulesPath(std::string_view value, const std::filesystem::path& settings_file);
 
 // A settings file is a few hundred bytes; anything this large is not one.
 inline constexpr std::size_t kSettingsReadLimit = 1024 * 1024;

@@ -90,20 +90,17 @@ bool SignInPassword::Verify(std::string_view candidate) const {
 
 std::string CheckPasswordHash(std::string_view hash) {
   constexpr const char* kNotAHash = "is not an Argon2id hash as veloxa --set-sign-in-password writes it";
-  const std::optional<HashCosts> costs =
-      hash.size() < crypto_pwhash_STRBYTES ? ReadCosts(hash) : std::nullopt;
+  const std::optional<HashCosts> costs = hash.size() < crypto_pwhash_STRBYTES ? ReadCosts(hash) : std::nullopt;
   if (!costs) return kNotAHash;
-  if (costs->memory_kib > kMaxHashMemoryKib || costs->passes > kMaxHashPasses ||
-      costs->lanes > kMaxHashLanes) {
+  if (costs->memory_kib > kMaxHashMemoryKib || costs->passes > kMaxHashPasses || costs->lanes > kMaxHashLanes) {
     return "asks for more work than a sign-in may take (m=" + std::to_string(costs->memory_kib) +
            ", t=" + std::to_string(costs->passes) + ", p=" + std::to_string(costs->lanes) +
-           "; at most m=" + std::to_string(kMaxHashMemoryKib) + ", t=" +
-           std::to_string(kMaxHashPasses) + ", p=" + std::to_string(kMaxHashLanes) + ")";
+           "; at most m=" + std::to_string(kMaxHashMemoryKib) + ", t=" + std::to_string(kMaxHashPasses) +
+           ", p=" + std::to_string(kMaxHashLanes) + ")";
   }
   const std::string text(hash);
-  if (!SodiumReady() ||
-      crypto_pwhash_str_needs_rehash(text.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                     crypto_pwhash_MEMLIMIT_INTERACTIVE) == -1)
+  if (!SodiumReady() || crypto_pwhash_str_needs_rehash(text.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                       crypto_pwhash_MEMLIMIT_INTERACTIVE) == -1)
     return kNotAHash;
   return {};
 }
@@ -117,8 +114,7 @@ Status StoreSignInPassword(const std::filesystem::path& file, std::string_view p
   if (read.outcome == FileRead::Outcome::Refused) return StoreError(file, read.error);
   if (read.outcome == FileRead::Outcome::Read) {
     try {
-      keys.load_from_data(read.bytes,
-                          Glib::KEY_FILE_KEEP_COMMENTS | Glib::KEY_FILE_KEEP_TRANSLATIONS);
+      keys.load_from_data(read.bytes, Glib::KEY_FILE_KEEP_COMMENTS | Glib::KEY_FILE_KEEP_TRANSLATIONS);
     } catch (const Glib::Error& error) {
       return StoreError(file, error.what().raw() + "; correct the file or remove it first");
     }

@@ -39,14 +39,11 @@ UriPtr ParseWebAddress(std::string_view value) {
 
 bool IsMailto(std::string_view value) {
   constexpr std::string_view kScheme = "mailto:";
-  return value.size() > kScheme.size() &&
-         g_ascii_strncasecmp(value.data(), kScheme.data(), kScheme.size()) == 0 &&
+  return value.size() > kScheme.size() && g_ascii_strncasecmp(value.data(), kScheme.data(), kScheme.size()) == 0 &&
          !HasBlankOrControl(value);
 }
 
-std::string_view Text(const char* text) {
-  return text ? std::string_view(text) : std::string_view();
-}
+std::string_view Text(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
 }  // namespace
 
@@ -87,11 +84,10 @@ std::string CheckSiteUrl(UrlRule rule, std::string_view value) {
     if (uri && Text(g_uri_get_path(uri.get())) == kNetfindPath) return "";
     return web + " with the path " + std::string(kNetfindPath);
   }
-  if (uri && Text(g_uri_get_path(uri.get())) == kAuctionPath &&
-      Text(g_uri_get_query(uri.get())) == kAuctionQuery && !g_uri_get_fragment(uri.get()))
+  if (uri && Text(g_uri_get_path(uri.get())) == kAuctionPath && Text(g_uri_get_query(uri.get())) == kAuctionQuery &&
+      !g_uri_get_fragment(uri.get()))
     return "";
-  return web + " of a host followed by " + std::string(kAuctionPath) + "?" +
-         std::string(kAuctionQuery);
+  return web + " of a host followed by " + std::string(kAuctionPath) + "?" + std::string(kAuctionQuery);
 }
 
 }  // namespace veloxa

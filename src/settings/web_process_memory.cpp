@@ -17,8 +17,7 @@ constexpr std::uint32_t kMostByDefaultMB = 4096;
 
 std::uint32_t WebProcessMemoryLimitFor(std::uint64_t physical_bytes) {
   const std::uint64_t quarter = physical_bytes / 4 / kMiB;
-  return static_cast<std::uint32_t>(
-      std::clamp<std::uint64_t>(quarter, kMinWebProcessMemoryMB, kMostByDefaultMB));
+  return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(quarter, kMinWebProcessMemoryMB, kMostByDefaultMB));
 }
 
 std::uint32_t DefaultWebProcessMemoryLimitMB() {
@@ -26,8 +25,7 @@ std::uint32_t DefaultWebProcessMemoryLimitMB() {
   const long page_size = sysconf(_SC_PAGESIZE);
   // A machine that does not say gets the largest default.
   if (pages <= 0 || page_size <= 0) return kMostByDefaultMB;
-  return WebProcessMemoryLimitFor(static_cast<std::uint64_t>(pages) *
-                                  static_cast<std::uint64_t>(page_size));
+  return WebProcessMemoryLimitFor(static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size));
 }
 
 std::optional<std::uint32_t> ParseWebProcessMemoryLimit(std::string_view value) {

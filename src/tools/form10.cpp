@@ -38,17 +38,15 @@ void CaptionSize(Gtk::Label& label, int& width, int& height) {
 void FillHeight(ProgressBar& bar, int pixels) {
   bar.FillHeight(pixels);
   auto css = Gtk::CssProvider::create();
-  css->load_from_data("progress:disabled { background-color: @theme_selected_bg_color; "
-                      "border-color: @theme_selected_bg_color; }");
+  css->load_from_data(
+      "progress:disabled { background-color: @theme_selected_bg_color; "
+      "border-color: @theme_selected_bg_color; }");
   bar.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 }  // namespace
 
 Form10::Form10(Form10Services services)
-    : Timer1(services.clock, 100),
-      Timer2(services.clock, 1),
-      Timer3(services.clock, 3000),
-      services_(services) {
+    : Timer1(services.clock, 100), Timer2(services.clock, 1), Timer3(services.clock, 3000), services_(services) {
   set_title("Windows Optimizer");
   set_icon(ToolPicture(kComputerPicture, 32));
   SetBorder(Border::FixedToolWindow);

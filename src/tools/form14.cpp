@@ -48,8 +48,7 @@ std::string NotTextMessage(const std::filesystem::path& file) {
          "The file itself is unchanged.";
 }
 
-std::string UnheldMessage(const std::filesystem::path& file, const EncodedText& encoded,
-                          const std::string& encoding) {
+std::string UnheldMessage(const std::filesystem::path& file, const EncodedText& encoded, const std::string& encoding) {
   const std::string name = EncodingName(encoding);
   return "Cannot save " + Glib::filename_display_basename(file.string()) + " in " + name + ": line " +
          std::to_string(encoded.line) + " holds \"" + encoded.unheld + "\", which " + name +
@@ -58,9 +57,7 @@ std::string UnheldMessage(const std::filesystem::path& file, const EncodedText& 
 }  // namespace
 
 form14::form14(Form14Services services)
-    : services_(services),
-      encoding_(LocaleEncoding()),
-      font_points_(kInitialPoints) {
+    : services_(services), encoding_(LocaleEncoding()), font_points_(kInitialPoints) {
   set_title(kCaption);
   SetBorder(Border::FixedToolWindow);
   set_skip_taskbar_hint(true);

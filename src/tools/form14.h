@@ -2,8 +2,8 @@
 #pragma once
 // "Notepad": one text, restyled as a whole by the face and size boxes, opened
 // and saved as the program's text files through the system's file dialogs,
-// and printed. A file is written back in the encoding it was read in. File > Exit hides it with everything in it; the close box
-// discards it.
+// and printed. A file is written back in the encoding it was read in. File > Exit hides it with everything in it; the
+// close box discards it.
 #include "controls/file_dialogs.h"
 #include "controls/message_box.h"
 #include "controls/print_service.h"

@@ -37,14 +37,13 @@ ContentBlocker::ContentBlocker(WebKitUserContentManager* manager, const std::fil
   }
   // Named by its content: an edited list is compiled again, an unchanged
   // one is loaded as it was compiled.
-  gchar* checksum = g_compute_checksum_for_data(G_CHECKSUM_SHA256,
-                                                reinterpret_cast<const guchar*>(read.bytes.data()),
+  gchar* checksum = g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(read.bytes.data()),
                                                 read.bytes.size());
   identifier_ = std::string("rules-") + checksum;
   g_free(checksum);
   auto* bytes = new std::string(std::move(read.bytes));
-  source_ = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
-                                       [](gpointer text) { delete static_cast<std::string*>(text); }, bytes);
+  source_ = g_bytes_new_with_free_func(
+      bytes->data(), bytes->size(), [](gpointer text) { delete static_cast<std::string*>(text); }, bytes);
   webkit_user_content_filter_store_load(store_, identifier_.c_str(), cancellable_, OnLoaded, this);
 }
 
@@ -101,8 +100,8 @@ void ContentBlocker::OnIdentifiers(GObject* store, GAsyncResult* result, gpointe
   if (!identifiers) return;
   for (gchar** identifier = identifiers; *identifier; ++identifier) {
     if (*in_use != *identifier)
-      webkit_user_content_filter_store_remove(WEBKIT_USER_CONTENT_FILTER_STORE(store), *identifier, nullptr,
-                                              nullptr, nullptr);
+      webkit_user_content_filter_store_remove(WEBKIT_USER_CONTENT_FILTER_STORE(store), *identifier, nullptr, nullptr,
+                                              nullptr);
   }
   g_strfreev(identifiers);
 }

@@ -17,8 +17,7 @@ class ContentBlocker {
  public:
   // Starts loading the rules for `manager`; `settled` runs once, when they
   // apply or it is clear that they will not.
-  ContentBlocker(WebKitUserContentManager* manager, const std::filesystem::path& rules,
-                 std::function<void()> settled);
+  ContentBlocker(WebKitUserContentManager* manager, const std::filesystem::path& rules, std::function<void()> settled);
   ~ContentBlocker();
   ContentBlocker(const ContentBlocker&) = delete;
   ContentBlocker& operator=(const ContentBlocker&) = delete;

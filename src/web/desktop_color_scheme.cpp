@@ -33,8 +33,7 @@ struct DesktopColorScheme::Caller {
   }
 };
 
-DesktopColorScheme::DesktopColorScheme()
-    : cancellable_(g_cancellable_new()), alive_(std::make_shared<bool>(true)) {
+DesktopColorScheme::DesktopColorScheme() : cancellable_(g_cancellable_new()), alive_(std::make_shared<bool>(true)) {
   gboolean dark = FALSE;
   g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
   gtk_prefers_dark_ = dark;
@@ -66,9 +65,8 @@ void DesktopColorScheme::OnBus(GObject*, GAsyncResult* result, gpointer data) {
   me->subscription_ = g_dbus_connection_signal_subscribe(
       bus, kPortal, kSettings, "SettingChanged", kPortalPath, kAppearance, G_DBUS_SIGNAL_FLAGS_NONE, OnChanged,
       me->NewCaller(), [](gpointer data) { delete static_cast<Caller*>(data); });
-  g_dbus_connection_call(bus, kPortal, kPortalPath, kSettings, "Read",
-                         g_variant_new("(ss)", kAppearance, kColorScheme), G_VARIANT_TYPE("(v)"),
-                         G_DBUS_CALL_FLAGS_NONE, -1, me->cancellable_, OnRead, me->NewCaller());
+  g_dbus_connection_call(bus, kPortal, kPortalPath, kSettings, "Read", g_variant_new("(ss)", kAppearance, kColorScheme),
+                         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, me->cancellable_, OnRead, me->NewCaller());
 }
 
 void DesktopColorScheme::OnRead(GObject* bus, GAsyncResult* result, gpointer data) {

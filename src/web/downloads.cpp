@@ -3,13 +3,12 @@
 
 #include "web/download_status.h"
 
+#include <gdk/gdk.h>
 #include <glibmm/fileutils.h>
 #include <glibmm/miscutils.h>
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/window.h>
-
-#include <gdk/gdk.h>
 
 #include <utility>
 #include <vector>
@@ -52,8 +51,7 @@ class SaveDialog : public SaveQuestion {
   void AskToReplace(const std::string& chosen) {
     chosen_ = chosen;
     replace_ = std::make_unique<Gtk::MessageDialog>(
-        dialog_,
-        "A file named \"" + Glib::path_get_basename(chosen) + "\" already exists. Do you want to replace it?",
+        dialog_, "A file named \"" + Glib::path_get_basename(chosen) + "\" already exists. Do you want to replace it?",
         false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE, false);
     replace_->set_title("Confirm Save As");
     replace_->set_secondary_text("The file already exists in \"" + Glib::path_get_dirname(chosen) +
@@ -109,8 +107,7 @@ Downloads::Downloads(WebKitWebView* view, UserGestures& gestures, SaveLocationCh
       choose_(std::move(choose)),
       report_(std::move(report)),
       share_(std::move(share)) {
-  g_signal_connect(webkit_web_view_get_context(view_), "download-started",
-                   G_CALLBACK(OnStarted), this);
+  g_signal_connect(webkit_web_view_get_context(view_), "download-started", G_CALLBACK(OnStarted), this);
 }
 
 Downloads::~Downloads() {
@@ -144,9 +141,9 @@ gboolean Downloads::OnDecideDestination(WebKitDownload* download, gchar* suggest
   // A refused download gets no destination, not even the engine's own.
   if (found->second.refused) return TRUE;
   // The download waits until it has a destination.
-  std::unique_ptr<SaveQuestion> question = me->choose_(
-      suggested && *suggested ? suggested : "download", me->Toplevel(),
-      [me, download](std::optional<std::filesystem::path> target) { me->Answer(download, target); });
+  std::unique_ptr<SaveQuestion> question =
+      me->choose_(suggested && *suggested ? suggested : "download", me->Toplevel(),
+                  [me, download](std::optional<std::filesystem::path> target) { me->Answer(download, target); });
   // An answer given at once may have ended the download already.
   found = me->pending_.find(download);
   if (found != me->pending_.end()) found->second.question = std::move(question);

@@ -35,8 +35,8 @@ class SaveQuestion {
 // Asks where to save a download that the server names `suggested_name` and
 // returns at once; the answer comes later, once. May answer at once and
 // return nothing.
-using SaveLocationChooser = std::function<std::unique_ptr<SaveQuestion>(
-    const std::string& suggested_name, Gtk::Window* parent, SaveAnswer answer)>;
+using SaveLocationChooser = std::function<std::unique_ptr<SaveQuestion>(const std::string& suggested_name,
+                                                                        Gtk::Window* parent, SaveAnswer answer)>;
 
 // The real chooser: a save dialog above `parent` that asks before replacing
 // a file. The rest of the program goes on while it is open: the main window

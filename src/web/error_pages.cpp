@@ -16,8 +16,8 @@ std::string Escape(const std::string& text) {
 
 std::string Page(const std::string& title, const std::string& body) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + Escape(title) +
-         "</title></head><body style=\"font-family: sans-serif; margin: 2em\"><h1>" +
-         Escape(title) + "</h1>" + body + "</body></html>";
+         "</title></head><body style=\"font-family: sans-serif; margin: 2em\"><h1>" + Escape(title) + "</h1>" + body +
+         "</body></html>";
 }
 
 }  // namespace
@@ -25,13 +25,18 @@ std::string Page(const std::string& title, const std::string& body) {
 std::string StoppedPage(const std::string& address, WebKitWebProcessTerminationReason reason) {
   std::string why;
   switch (reason) {
-    case WEBKIT_WEB_PROCESS_CRASHED: why = "The program showing it crashed."; break;
-    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT: why = "It used more memory than allowed."; break;
-    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API: why = "It was ended."; break;
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      why = "The program showing it crashed.";
+      break;
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      why = "It used more memory than allowed.";
+      break;
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      why = "It was ended.";
+      break;
   }
-  return Page("The page stopped",
-              "<p>The page <b>" + Escape(address) + "</b> stopped working. " + Escape(why) +
-                  "</p><p>Click Refresh to load it again.</p>");
+  return Page("The page stopped", "<p>The page <b>" + Escape(address) + "</b> stopped working. " + Escape(why) +
+                                      "</p><p>Click Refresh to load it again.</p>");
 }
 
 std::string CertificatePage(const std::string& address, GTlsCertificateFlags flags) {
@@ -49,11 +54,10 @@ std::string CertificatePage(const std::string& address, GTlsCertificateFlags fla
     if (flags & flag) problems += "<li>" + Escape(text) + "</li>";
   }
   if (problems.empty()) problems = "<li>It could not be checked.</li>";
-  return Page("Secure connection refused",
-              "<p>The site <b>" + Escape(address) +
-                  "</b> sent a certificate that cannot be trusted, so the page was not "
-                  "loaded:</p><ul>" +
-                  problems + "</ul>");
+  return Page("Secure connection refused", "<p>The site <b>" + Escape(address) +
+                                               "</b> sent a certificate that cannot be trusted, so the page was not "
+                                               "loaded:</p><ul>" +
+                                               problems + "</ul>");
 }
 
 }  // namespace veloxa

@@ -11,8 +11,7 @@ namespace {
 
 // "de_DE" and "de" name dictionaries; "de_DE.UTF-8", "de@euro", "C" do not.
 bool NamesADictionary(std::string_view name) {
-  return name.size() >= 2 && name != "C" && name != "POSIX" &&
-         name.find_first_of(".@") == std::string_view::npos;
+  return name.size() >= 2 && name != "C" && name != "POSIX" && name.find_first_of(".@") == std::string_view::npos;
 }
 
 bool HasCountryOf(const std::vector<std::string>& names, const std::string& language) {

@@ -107,8 +107,8 @@ gboolean StuckPage::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, g
   auto* me = static_cast<StuckPage*>(self);
   if (me->held_ || me->ending_) return TRUE;
   // The question before leaving a page belongs to the leaving itself.
-  const bool left = me->leaving_ && webkit_script_dialog_get_dialog_type(dialog) !=
-                                        WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+  const bool left =
+      me->leaving_ && webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
   if (left && !me->closed_while_leaving_) {
     // Unanswered, the dialog closes when this returns.
     me->closed_while_leaving_ = true;

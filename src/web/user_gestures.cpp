@@ -40,8 +40,7 @@ UserGestures::Starter UserGestures::Note(WebKitNavigationAction* action) {
 
 UserGestures::Starter UserGestures::StarterOf(WebKitDownload* download) {
   const gchar* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
-  auto found = std::find_if(noted_.begin(), noted_.end(),
-                            [&](const Noted& noted) { return uri && noted.uri == uri; });
+  auto found = std::find_if(noted_.begin(), noted_.end(), [&](const Noted& noted) { return uri && noted.uri == uri; });
   if (found == noted_.end()) return Starter::kPage;
   const Starter starter = found->starter;
   noted_.erase(found);
@@ -84,8 +83,8 @@ gboolean UserGestures::OnPress(GtkWidget*, GdkEvent* event, gpointer self) {
   return FALSE;
 }
 
-gboolean UserGestures::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
-                                     WebKitHitTestResult* hit, gpointer self) {
+gboolean UserGestures::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult* hit,
+                                     gpointer self) {
   // The menu's download items save what the user pointed at.
   auto* me = static_cast<UserGestures*>(self);
   if (webkit_hit_test_result_context_is_link(hit))

@@ -51,8 +51,8 @@ class UserGestures {
 
  private:
   static gboolean OnPress(GtkWidget* view, GdkEvent* event, gpointer self);
-  static gboolean OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
-                                WebKitHitTestResult* hit, gpointer self);
+  static gboolean OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit,
+                                gpointer self);
   void Remember(const char* uri, Starter starter);
 
   struct Noted {

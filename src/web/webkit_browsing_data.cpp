@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "web/browsing_data.h"
-
 #include "core/drive_c.h"
+#include "web/browsing_data.h"
 #include "web/webkit_context.h"
 
 #include <filesystem>
@@ -11,9 +10,7 @@ namespace veloxa {
 
 namespace {
 
-WebKitWebsiteDataManager* DataManager() {
-  return webkit_web_context_get_website_data_manager(SharedWebContext());
-}
+WebKitWebsiteDataManager* DataManager() { return webkit_web_context_get_website_data_manager(SharedWebContext()); }
 
 void Cleared(GObject* manager, GAsyncResult* result, gpointer data) {
   std::unique_ptr<sigc::slot<void()>> done(static_cast<sigc::slot<void()>*>(data));

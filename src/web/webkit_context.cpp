@@ -72,8 +72,8 @@ WebKitWebContext* NewContext(WebKitWebsiteDataManager* manager) {
 // unless told, and the engine refuses the home folder itself. Read only:
 // a page has no business writing there.
 void GiveSandboxTheUsersMedia(WebKitWebContext* context) {
-  for (GUserDirectory folder : {G_USER_DIRECTORY_MUSIC, G_USER_DIRECTORY_PICTURES, G_USER_DIRECTORY_VIDEOS,
-                                G_USER_DIRECTORY_DOWNLOAD}) {
+  for (GUserDirectory folder :
+       {G_USER_DIRECTORY_MUSIC, G_USER_DIRECTORY_PICTURES, G_USER_DIRECTORY_VIDEOS, G_USER_DIRECTORY_DOWNLOAD}) {
     const gchar* path = g_get_user_special_dir(folder);
     if (path && g_file_test(path, G_FILE_TEST_IS_DIR) && g_strcmp0(path, g_get_home_dir()) != 0)
       webkit_web_context_add_path_to_sandbox(context, path, TRUE);
@@ -92,8 +92,8 @@ WebKitWebContext* CreateContext() {
   TagCacheFolder(cache);
   CreatePrivateCookieFile();
 
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-cache-directory", cache.c_str(), "base-data-directory", data.c_str(), nullptr);
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-cache-directory", cache.c_str(),
+                                                                      "base-data-directory", data.c_str(), nullptr);
   WebKitWebContext* context = NewContext(manager);
   webkit_website_data_manager_set_itp_enabled(manager, TRUE);
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),

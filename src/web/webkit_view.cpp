@@ -19,9 +19,7 @@ namespace {
 
 constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
 
-bool IsMailto(const std::string& address) {
-  return g_ascii_strncasecmp(address.c_str(), "mailto:", 7) == 0;
-}
+bool IsMailto(const std::string& address) { return g_ascii_strncasecmp(address.c_str(), "mailto:", 7) == 0; }
 
 // A response to save rather than show: a type the engine cannot show, or
 // one the server marks as an attachment.
@@ -246,8 +244,8 @@ gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GErro
   return FALSE;
 }
 
-gboolean WebKitView::OnTlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificate*,
-                                 GTlsCertificateFlags errors, gpointer self) {
+gboolean WebKitView::OnTlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificate*, GTlsCertificateFlags errors,
+                                 gpointer self) {
   static_cast<WebKitView*>(self)->failed_ = true;
   std::string html = CertificatePage(uri ? uri : "", errors);
   webkit_web_view_load_alternate_html(view, html.c_str(), uri, nullptr);
@@ -256,8 +254,8 @@ gboolean WebKitView::OnTlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificat
 
 void WebKitView::OnProgress(GObject*, GParamSpec*, gpointer self) {
   auto* me = static_cast<WebKitView*>(self);
-  auto progress = static_cast<std::int32_t>(
-      std::lround(webkit_web_view_get_estimated_load_progress(me->view_) * kProgressScale));
+  auto progress =
+      static_cast<std::int32_t>(std::lround(webkit_web_view_get_estimated_load_progress(me->view_) * kProgressScale));
   if (progress == me->last_progress_) return;
   me->last_progress_ = progress;
   me->signal_progress_change(progress, kProgressScale);
@@ -274,9 +272,7 @@ void WebKitView::ShowDownloadedShare(std::optional<double> share) {
 
 void WebKitView::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) {
   auto* me = static_cast<WebKitView*>(self);
-  const gchar* link = webkit_hit_test_result_context_is_link(hit)
-                          ? webkit_hit_test_result_get_link_uri(hit)
-                          : nullptr;
+  const gchar* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
   std::string text = link ? link : "";
   // The engine reports every change of target; the status changes only
   // when the pointer enters or leaves a link.
@@ -285,14 +281,14 @@ void WebKitView::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, 
   me->signal_status_text_change(text);
 }
 
-gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                    WebKitPolicyDecisionType type, gpointer self) {
+gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer self) {
   auto* me = static_cast<WebKitView*>(self);
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
-      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const UserGestures::Starter starter = me->gestures_->Note(action);
       const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       if (!uri || !IsMailto(uri)) return FALSE;
@@ -324,8 +320,7 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction* act
   return nullptr;
 }
 
-void WebKitView::OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                              gpointer self) {
+void WebKitView::OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
   auto* me = static_cast<WebKitView*>(self);
   // Ended to leave the page: the user's command has gone on instead.
   if (me->stuck_->Ended()) return;

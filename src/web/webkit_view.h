@@ -66,18 +66,15 @@ class WebKitView : public WebView {
 
  private:
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
-  static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
-                               GError* error, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error, gpointer self);
   static gboolean OnTlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificate* certificate,
                               GTlsCertificateFlags errors, gpointer self);
   static void OnProgress(GObject* view, GParamSpec* property, gpointer self);
-  static void OnMouseTarget(WebKitWebView* view, WebKitHitTestResult* hit, guint modifiers,
-                            gpointer self);
-  static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type, gpointer self);
+  static void OnMouseTarget(WebKitWebView* view, WebKitHitTestResult* hit, guint modifiers, gpointer self);
+  static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self);
   static GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
-  static void OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                           gpointer self);
+  static void OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
   static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer self);
   static void OnTitleOrAddress(GObject* view, GParamSpec* property, gpointer self);
   static gboolean OnPagePrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);

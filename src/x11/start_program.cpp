@@ -17,11 +17,15 @@ namespace {
 std::string Reason(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR: return "there is no such file";
+    case ENOTDIR:
+      return "there is no such file";
     case EACCES:
-    case EPERM: return "the file may not be run as a program";
-    case ENOEXEC: return "the file is not a program";
-    default: return std::strerror(error);
+    case EPERM:
+      return "the file may not be run as a program";
+    case ENOEXEC:
+      return "the file is not a program";
+    default:
+      return std::strerror(error);
   }
 }
 
@@ -64,7 +68,8 @@ Status SpawnProgram(const std::filesystem::path& path, pid_t& pid) {
   // to /bin/sh: such a file is reported as no program.
   int error = posix_spawn(&pid, file.c_str(), setup.actions(), setup.attributes(), argv, environ);
   if (error != 0) return Status::Error("Cannot start \"" + file + "\": " + Reason(error) + ".");
-  g_child_watch_add(pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
+  g_child_watch_add(
+      pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
   return Status::Ok();
 }
 

@@ -30,15 +30,25 @@ X11Connection::X11Connection(const std::string& display_name) {
   }
   display_ = display;
   root_ = DefaultRootWindow(display);
-  std::array<const char*, 16> names{"UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID", "_NET_WM_STATE",
-                                    "_NET_WM_STATE_ABOVE", "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST",
-                                    "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTED",
-                                    "_NET_SUPPORTING_WM_CHECK", "WM_PROTOCOLS", "_NET_WM_PING",
-                                    "WM_STATE", "_NET_CURRENT_DESKTOP", "_NET_WM_DESKTOP",
+  std::array<const char*, 16> names{"UTF8_STRING",
+                                    "_NET_WM_NAME",
+                                    "_NET_WM_PID",
+                                    "_NET_WM_STATE",
+                                    "_NET_WM_STATE_ABOVE",
+                                    "_NET_ACTIVE_WINDOW",
+                                    "_NET_CLIENT_LIST",
+                                    "_NET_CLIENT_LIST_STACKING",
+                                    "_NET_SUPPORTED",
+                                    "_NET_SUPPORTING_WM_CHECK",
+                                    "WM_PROTOCOLS",
+                                    "_NET_WM_PING",
+                                    "WM_STATE",
+                                    "_NET_CURRENT_DESKTOP",
+                                    "_NET_WM_DESKTOP",
                                     "WM_CLIENT_LEADER"};
   std::array<Atom, 16> atoms{};
   XInternAtoms(display, const_cast<char**>(names.data()), names.size(), False, atoms.data());
-  atoms_ = {atoms[0], atoms[1], atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6], atoms[7],
+  atoms_ = {atoms[0], atoms[1], atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6],  atoms[7],
             atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13], atoms[14], atoms[15]};
 }
 
@@ -50,8 +60,8 @@ std::optional<std::string> X11Connection::Bytes(Window window, Atom property, At
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window, property, 0, 64 * 1024, False, AnyPropertyType, type,
-                         &format, &count, &after, &data) != Success ||
+  if (XGetWindowProperty(display_, window, property, 0, 64 * 1024, False, AnyPropertyType, type, &format, &count,
+                         &after, &data) != Success ||
       *type == None) {
     if (data) XFree(data);
     return std::nullopt;
@@ -87,8 +97,8 @@ std::vector<unsigned long> X11Connection::Longs(Window window, Atom property, At
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> items;
-  if (XGetWindowProperty(display_, window, property, 0, 64 * 1024, False, type, &actual, &format,
-                         &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display_, window, property, 0, 64 * 1024, False, type, &actual, &format, &count, &after,
+                         &data) == Success &&
       actual == type && format == 32) {
     // Xlib hands 32-bit items over as longs.
     auto* longs = reinterpret_cast<unsigned long*>(data);

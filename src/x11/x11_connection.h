@@ -14,10 +14,9 @@ namespace veloxa {
 class X11Connection {
  public:
   struct Atoms {
-    Atom utf8_string, net_wm_name, net_wm_pid, net_wm_state, net_wm_state_above,
-        net_active_window, net_client_list, net_client_list_stacking, net_supported,
-        net_supporting_wm_check, wm_protocols, net_wm_ping, wm_state, net_current_desktop,
-        net_wm_desktop, wm_client_leader;
+    Atom utf8_string, net_wm_name, net_wm_pid, net_wm_state, net_wm_state_above, net_active_window, net_client_list,
+        net_client_list_stacking, net_supported, net_supporting_wm_check, wm_protocols, net_wm_ping, wm_state,
+        net_current_desktop, net_wm_desktop, wm_client_leader;
   };
 
   // display_name empty: $DISPLAY. The connection also needs XTest and XKB;

@@ -110,8 +110,8 @@ std::vector<KeyBinding> KeyBindings::Place(const std::vector<KeyWant>& wanted, c
 // been typed with Shift held, which gives the new character once the group
 // has two levels.
 KeyBindings::Entry* KeyBindings::FillShiftLevel(KeySym keysym, KeyClock::time_point now) {
-  auto half = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return e.half && e.use.Settled(now); });
+  auto half =
+      std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.half && e.use.Settled(now); });
   if (half == entries_.end()) return nullptr;
   half->shifted = keysym;
   half->half = false;
@@ -136,10 +136,8 @@ KeyBindings::Entry* KeyBindings::TakeFreeGroup(const std::vector<KeyCode>& free_
   return nullptr;
 }
 
-KeyBindings::Entry* KeyBindings::TakeSettledGroup(const Placing& placing,
-                                                  std::vector<KeyWant>::const_iterator later,
-                                                  std::vector<KeyWant>::const_iterator end,
-                                                  KeyClock::time_point now) {
+KeyBindings::Entry* KeyBindings::TakeSettledGroup(const Placing& placing, std::vector<KeyWant>::const_iterator later,
+                                                  std::vector<KeyWant>::const_iterator end, KeyClock::time_point now) {
   auto wanted_later = [&](const Entry& e) {
     return std::any_of(later, end, [&](const KeyWant& w) { return w.keysym == e.plain || w.keysym == e.shifted; });
   };
@@ -191,8 +189,7 @@ std::optional<KeyClock::time_point> KeyBindings::NextSettle(KeyClock::time_point
   return next;
 }
 
-std::optional<KeyClock::time_point> KeyBindings::NextIdle(KeyClock::time_point now,
-                                                         KeyClock::duration keep) const {
+std::optional<KeyClock::time_point> KeyBindings::NextIdle(KeyClock::time_point now, KeyClock::duration keep) const {
   std::optional<KeyClock::time_point> next;
   for (const Entry& e : entries_) {
     bool settled = e.use.Settled(now);

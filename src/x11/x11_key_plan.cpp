@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The includes keep their order: gtkmm before Xlib, whose macros break it.
+// clang-format off
 #include <gdk/gdk.h>
 
 #include "x11/x11_key_plan.h"
@@ -7,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+// clang-format on
 
 namespace veloxa {
 namespace {

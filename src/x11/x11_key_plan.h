@@ -31,8 +31,7 @@ struct KeyEvent {
 class KeyPlanner {
  public:
   // keymap is read for the call before and stays as it is while it lasts.
-  KeyPlanner(const X11Keymap& keymap, std::vector<KeyAction> actions)
-      : keymap_(keymap), actions_(std::move(actions)) {}
+  KeyPlanner(const X11Keymap& keymap, std::vector<KeyAction> actions) : keymap_(keymap), actions_(std::move(actions)) {}
 
   bool done() const { return finished_; }
 
@@ -52,8 +51,7 @@ class KeyPlanner {
   // is neither on the map nor bound; at the end of the actions, lets go of
   // every key and puts the group back. Returns the taps planned; error is
   // set when the map lacks a modifier key the actions need.
-  std::size_t Plan(const KeyBindings& bindings, std::size_t max_taps, std::vector<KeyEvent>& out,
-                   std::string& error);
+  std::size_t Plan(const KeyBindings& bindings, std::size_t max_taps, std::vector<KeyEvent>& out, std::string& error);
   // Lets go of every key held and puts the group back, for a pause.
   void Pause(std::vector<KeyEvent>& out);
 

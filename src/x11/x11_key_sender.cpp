@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // gtkmm must come before Xlib.
+// The includes keep their order: gtkmm before Xlib, whose macros break it.
+// clang-format off
 #include <glibmm/main.h>
 
 #include <X11/XKBlib.h>
@@ -11,6 +13,7 @@
 #include "x11/x11_key_sender.h"
 
 #include <algorithm>
+// clang-format on
 
 namespace veloxa {
 namespace {
@@ -72,8 +75,12 @@ struct X11KeySender::EventSource {
 };
 
 namespace {
-GSourceFuncs kEventSourceFuncs = {&X11KeySender::EventSource::Prepare, &X11KeySender::EventSource::Check,
-                                  &X11KeySender::EventSource::Dispatch, nullptr, nullptr, nullptr};
+GSourceFuncs kEventSourceFuncs = {&X11KeySender::EventSource::Prepare,
+                                  &X11KeySender::EventSource::Check,
+                                  &X11KeySender::EventSource::Dispatch,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr};
 }  // namespace
 
 X11KeySender::X11KeySender(const X11Connection& x) : x_(x), keymap_(x.display()) {
@@ -165,7 +172,7 @@ void X11KeySender::Pump() {
     std::erase_if(targets_, [now](const auto& t) {
       const KeyTarget& target = *t.second;
       return target.gone || (target.pings.empty() && (target.confirms ? target.taken >= target.sent
-                                                                       : now >= target.drained + kUnconfirmedMargin));
+                                                                      : now >= target.drained + kUnconfirmedMargin));
     });
     RestoreIdleKeys(kKeepBindings);
   }

@@ -76,7 +76,7 @@ class X11KeySender {
     std::optional<ClientProgram> client;
     std::shared_ptr<Outcome> outcome;
     std::optional<KeyPlanner> planner;
-    KeyUse last;  // where the window must have got to when it has taken this call's keys
+    KeyUse last;         // where the window must have got to when it has taken this call's keys
     unsigned slice = 0;  // the stretch the planner last resumed in
   };
   enum class Next { kGoOn, kSliceOver, kWait };

@@ -30,7 +30,7 @@ struct KeyTarget {
     std::uint64_t sent;  // keys sent before it
   };
 
-  Window window = None;  // the top-level window
+  Window window = None;   // the top-level window
   bool confirms = false;  // answers _NET_WM_PING
   bool gone = false;      // destroyed: it takes no more keys, nor mistakes any
   std::uint64_t sent = 0;
@@ -57,7 +57,7 @@ struct KeyUse {
   }
 
   std::shared_ptr<KeyTarget> target;
-  std::uint64_t keys = 0;  // the target's count of keys sent, up to this use
+  std::uint64_t keys = 0;        // the target's count of keys sent, up to this use
   KeyClock::time_point until{};  // when it has surely taken them, if it cannot confirm
 
   // Whether the window has taken the keys: it said so, or the time they

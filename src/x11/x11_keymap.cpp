@@ -37,12 +37,14 @@ int KeyGroup(XkbDescPtr desc, int key, int group) {
   if (group < groups) return group;
   unsigned char info = XkbKeyGroupInfo(desc, key);
   switch (XkbOutOfRangeGroupInfo(info)) {
-    case XkbClampIntoRange: return groups - 1;
+    case XkbClampIntoRange:
+      return groups - 1;
     case XkbRedirectIntoRange: {
       int redirect = XkbOutOfRangeGroupNumber(info);
       return redirect < groups ? redirect : 0;
     }
-    default: return group % groups;
+    default:
+      return group % groups;
   }
 }
 
@@ -225,8 +227,7 @@ void X11Keymap::FindModifierKeys(XkbDescPtr desc) {
     return 0;
   };
   modifier_keys_[static_cast<int>(Modifier::kShift)] = modifier_key(ShiftMask, {XK_Shift_L, XK_Shift_R});
-  modifier_keys_[static_cast<int>(Modifier::kControl)] =
-      modifier_key(ControlMask, {XK_Control_L, XK_Control_R});
+  modifier_keys_[static_cast<int>(Modifier::kControl)] = modifier_key(ControlMask, {XK_Control_L, XK_Control_R});
   // Alt is whichever of Mod1 to Mod5 the Alt key sets.
   modifier_keys_[static_cast<int>(Modifier::kAlt)] =
       modifier_key(Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask, {XK_Alt_L, XK_Alt_R, XK_Meta_L});
@@ -238,9 +239,7 @@ std::optional<KeyStroke> X11Keymap::Find(KeySym keysym) const {
   return it->second;
 }
 
-KeyCode X11Keymap::ModifierKey(Modifier modifier) const {
-  return modifier_keys_[static_cast<int>(modifier)];
-}
+KeyCode X11Keymap::ModifierKey(Modifier modifier) const { return modifier_keys_[static_cast<int>(modifier)]; }
 
 KeyCode X11Keymap::LevelKey(unsigned mask) const {
   if (mask == ShiftMask) return ModifierKey(Modifier::kShift);

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The includes keep their order: gtkmm before Xlib, whose macros break it.
+// clang-format off
 #include "x11/x11_keystrokes.h"
 
 // gtkmm must come before Xlib, and Xlib's Status macro must go after it.
@@ -14,6 +16,7 @@
 #include "x11/x11_windows.h"
 
 #include <chrono>
+// clang-format on
 
 namespace veloxa {
 
@@ -36,7 +39,9 @@ std::optional<ClientProgram> X11Keystrokes::ActivateClientByTitle(const std::str
   return ClientOf(*x_, window, title);
 }
 
-Status X11Keystrokes::SendKeyString(const std::string& keys, bool wait) { return Type(keys, wait, std::nullopt).status; }
+Status X11Keystrokes::SendKeyString(const std::string& keys, bool wait) {
+  return Type(keys, wait, std::nullopt).status;
+}
 
 TypedKeys X11Keystrokes::SendKeyStringTo(const ClientProgram& client, const std::string& keys, bool wait) {
   return Type(keys, wait, client);

@@ -12,9 +12,7 @@ XErrorHandler toolkit_handler = nullptr;
 
 // The request code of such an error cannot be trusted: for a request longer
 // than it accepts, the X server reads the code from the request's data.
-bool IsOversized(const XErrorEvent& error) {
-  return error.error_code == BadLength || error.error_code == BadAlloc;
-}
+bool IsOversized(const XErrorEvent& error) { return error.error_code == BadLength || error.error_code == BadAlloc; }
 
 int Handle(Display* display, XErrorEvent* error) {
   if (IsOversized(*error)) {

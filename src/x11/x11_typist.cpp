@@ -38,8 +38,7 @@ bool X11Typist::Send(const std::vector<KeyEvent>& events, Focus& focus) {
   Window now = None;
   int revert = 0;
   XGetInputFocus(display_, &now, &revert);
-  bool within = now == focus.window ||
-                (now != None && now != PointerRoot && IsWithin(display_, now, focus.top));
+  bool within = now == focus.window || (now != None && now != PointerRoot && IsWithin(display_, now, focus.top));
   if (within) {
     // The server may learn in the middle of the events that the window's
     // program has ended; the focus then falls to no window, and the keys

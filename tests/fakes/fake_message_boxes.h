@@ -18,8 +18,7 @@ struct ShownBox {
 
 class FakeMessageBoxes : public MessageBoxes {
  public:
-  void MsgBox(const std::string& text, MsgIcon icon, const std::string& title,
-              Gtk::Window*) override {
+  void MsgBox(const std::string& text, MsgIcon icon, const std::string& title, Gtk::Window*) override {
     shown.push_back({text, icon, title});
     if (while_open) while_open();
   }

@@ -3,9 +3,8 @@
 // installed while the program runs makes fontconfig rebuild its
 // configuration, and the texts in "MS Sans Serif" are still drawn in the
 // alias's face afterwards, old windows and new.
-#include "form1_fixture.h"
-
 #include "about/form3.h"
+#include "form1_fixture.h"
 #include "support/screen_pixels.h"
 #include "support/user_input.h"
 

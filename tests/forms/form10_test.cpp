@@ -2,10 +2,8 @@
 // The optimizer screen: two timed counts, three boxes, and the end of the
 // program, with nothing on the machine touched.
 #include "form1_fixture.h"
-
 #include "support/layout_check.h"
 #include "support/user_input.h"
-
 
 #include <glibmm/miscutils.h>
 

@@ -2,7 +2,6 @@
 // The maker-site window: the web site, and the sign-in page behind the
 // password whose hash the settings hold (by default "amber meadow").
 #include "form1_fixture.h"
-
 #include "support/twip_box.h"
 #include "support/user_input.h"
 
@@ -17,8 +16,8 @@ namespace veloxa {
 namespace {
 
 using test_support::PlaceIn;
-using test_support::TwipBox;
 using test_support::PressKey;
+using test_support::TwipBox;
 using ::testing::HasSubstr;
 
 constexpr const char* kPassword = "amber meadow";

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file utilities window.
 #include "form1_fixture.h"
-
 #include "support/layout_check.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
@@ -191,9 +190,13 @@ TEST_F(Form13Test, DeleteLeavesHiddenAndReadOnlyFilesAndSaysWhichAndWhy) {
         "1 read-only file was left, as read-only files are not deleted: \"locked.txt\"."},
        true,
        {".bashrc", ".gitconfig", ".profile", "locked.txt"}},
-      {(files / "*").string(), {"No file was deleted in", "\".bashrc\"", "\"locked.txt\""}, false,
+      {(files / "*").string(),
+       {"No file was deleted in", "\".bashrc\"", "\"locked.txt\""},
+       false,
        {".bashrc", ".gitconfig", ".profile", "locked.txt"}},
-      {(files / "locked.txt").string(), {"locked.txt\" is read-only, so it was not deleted."}, false,
+      {(files / "locked.txt").string(),
+       {"locked.txt\" is read-only, so it was not deleted."},
+       false,
        {".bashrc", ".gitconfig", ".profile", "locked.txt"}},
       {(files / ".profile").string(), {}, true, {".bashrc", ".gitconfig", "locked.txt"}},
   };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The notepad: opening, saving and printing through the dialogs, the font
 // boxes, and what Exit and the close box keep.
+// The includes keep their order: gtkmm before Xlib, whose macros break it.
+// clang-format off
 #include "form1_fixture.h"
 
 #include <gtkmm/clipboard.h>
@@ -12,6 +14,7 @@
 #include "support/german_numbers.h"
 #include "support/layout_check.h"
 #include "support/user_input.h"
+// clang-format on
 
 namespace veloxa {
 namespace {
@@ -104,9 +107,8 @@ TEST_F(NotepadTest, OpensEmptyWithItsFontBoxesAndTheFocusOnTheFaceBox) {
   };
   EXPECT_EQ(list(notepad.Combo1),
             (std::vector<std::string>{"Arial", "Arial Narrow", "Comic Sans MS", "Times New Roman", "Signature"}));
-  EXPECT_EQ(list(notepad.Combo2),
-            (std::vector<std::string>{"10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "30", "32", "34",
-                                      "36", "38", "46", "54", "60", "72"}));
+  EXPECT_EQ(list(notepad.Combo2), (std::vector<std::string>{"10", "12", "14", "16", "18", "20", "22", "24", "26", "28",
+                                                            "30", "32", "34", "36", "38", "46", "54", "60", "72"}));
   EXPECT_EQ(Font(notepad).get_family(), "Arial");
   EXPECT_EQ(Font(notepad).get_size(), 12 * PANGO_SCALE);
 }
@@ -295,7 +297,8 @@ TEST_F(NotepadTest, ALongFileShowsAtOnceAndIsWholeForSaveAndForTheNextOpen) {
 
 // A file of ASCII lines padded so that `marker` starts `before` bytes
 // ahead of each MiB in `mebibytes`: the file's slices end inside it.
-std::string FileWithMarkersAtSliceEnds(std::initializer_list<std::pair<int, std::pair<std::string, std::size_t>>> markers) {
+std::string FileWithMarkersAtSliceEnds(
+    std::initializer_list<std::pair<int, std::pair<std::string, std::size_t>>> markers) {
   std::string file;
   for (const auto& [mebibytes, marker] : markers) {
     const std::size_t at = static_cast<std::size_t>(mebibytes) * 1024 * 1024 - marker.second;
@@ -360,9 +363,13 @@ TEST_F(NotepadTest, AFileOfOneLongLineTakesEditsAnywhereAndSavesAsOneLine) {
       {"typing after that", {home, paragraph_end, {GDK_KEY_Right}, {GDK_KEY_Q}}, 1, "Q"},
       {"Delete there", {home, paragraph_end, {GDK_KEY_Delete}}, -1, ""},
       {"Backspace after it", {home, paragraph_end, {GDK_KEY_Right}, {GDK_KEY_BackSpace}}, -1, ""},
-      {"Backspace twice after it", {home, paragraph_end, {GDK_KEY_Right}, {GDK_KEY_BackSpace}, {GDK_KEY_BackSpace}},
-       -2, ""},
-      {"the break selected and typed over", {home, paragraph_end, {GDK_KEY_Right, Gdk::SHIFT_MASK}, {GDK_KEY_Q}}, 1,
+      {"Backspace twice after it",
+       {home, paragraph_end, {GDK_KEY_Right}, {GDK_KEY_BackSpace}, {GDK_KEY_BackSpace}},
+       -2,
+       ""},
+      {"the break selected and typed over",
+       {home, paragraph_end, {GDK_KEY_Right, Gdk::SHIFT_MASK}, {GDK_KEY_Q}},
+       1,
        "Q"},
   };
   form14& notepad = Open();
@@ -377,7 +384,9 @@ TEST_F(NotepadTest, AFileOfOneLongLineTakesEditsAnywhereAndSavesAsOneLine) {
     EXPECT_EQ(saved.find_first_of("\r\n"), std::string::npos) << "a line end in the saved line";
     const auto at = static_cast<std::size_t>(
         std::mismatch(saved.begin(), saved.begin() + static_cast<long>(std::min(saved.size(), line.size())),
-                      line.begin()).first - saved.begin());
+                      line.begin())
+            .first -
+        saved.begin());
     if (edit.added > 0) {
       EXPECT_EQ(saved.substr(at, 1), edit.typed);
       EXPECT_EQ(FirstDifference(saved.substr(0, at) + saved.substr(at + 1), line), "");
@@ -392,8 +401,9 @@ TEST_F(NotepadTest, AFileOfOneLongLineTakesEditsAnywhereAndSavesAsOneLine) {
   for (guint key : {GDK_KEY_c, GDK_KEY_x}) {
     SCOPED_TRACE(key == GDK_KEY_c ? "Ctrl+C" : "Ctrl+X");
     OpenFile(notepad, file);
-    test_support::PressKeys(notepad, {home, paragraph_end, {GDK_KEY_Left}, shift_right, shift_right, shift_right,
-                                      {key, Gdk::CONTROL_MASK}});
+    test_support::PressKeys(
+        notepad,
+        {home, paragraph_end, {GDK_KEY_Left}, shift_right, shift_right, shift_right, {key, Gdk::CONTROL_MASK}});
     const std::string copied = Gtk::Clipboard::get()->wait_for_text();
     ASSERT_EQ(copied.size(), 2u) << copied;
     EXPECT_NE(line.find(copied), std::string::npos) << copied;
@@ -419,7 +429,8 @@ TEST_F(NotepadTest, KeysTypedWhileALongFileGoesInActOnTheWholeFile) {
     std::string saved;
   };
   const Edit edits[] = {
-      {"Ctrl+End and typing", {ctrl_end, {GDK_KEY_x}, {GDK_KEY_y}, {GDK_KEY_Return}, {GDK_KEY_z}},
+      {"Ctrl+End and typing",
+       {ctrl_end, {GDK_KEY_x}, {GDK_KEY_y}, {GDK_KEY_Return}, {GDK_KEY_z}},
        text + "xy\r\nz\r\n"},
       {"Ctrl+End and a paste", {ctrl_end, {GDK_KEY_v, Gdk::CONTROL_MASK}}, text + "pasted\r\n"},
       {"Ctrl+A and Delete", {{GDK_KEY_a, Gdk::CONTROL_MASK}, {GDK_KEY_Delete}}, "\r\n"},

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The trail cleaner.
 #include "form1_fixture.h"
-
 #include "support/layout_check.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
@@ -44,7 +43,8 @@ TEST_F(Form15Test, OpensWithTheButtonFocusedAtItsPlaces) {
   int text_width = 0, text_height = 0;
   trail.Label1.get_layout()->get_pixel_size(text_width, text_height);
   EXPECT_LE(text_width, trail.Label1.get_allocated_width());
-  EXPECT_LE(text_height, trail.Label1.get_allocated_height()) << trail.Label1.get_layout()->get_line_count() << " lines";
+  EXPECT_LE(text_height, trail.Label1.get_allocated_height())
+      << trail.Label1.get_layout()->get_line_count() << " lines";
 }
 
 // The engine lets go first; the window stays blocked until the files are

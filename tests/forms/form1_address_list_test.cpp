@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The address box's list under addresses of any length: each row shows the
 // beginning of its address, and the whole address is what a pick opens.
-#include "form1_fixture.h"
-
 #include "browser/address_history.h"
+#include "form1_fixture.h"
 #include "support/user_input.h"
 
 #include <gtkmm/entry.h>
@@ -45,8 +44,8 @@ class Form1AddressListTest : public BrowserTest {
     return form;
   }
 
-  const std::vector<std::string> addresses{"http://short.test/", LongAddress('a'), LongAddress('b'),
-                                           LongAddress('a'), "http://short.test/", LongAddress('c')};
+  const std::vector<std::string> addresses{"http://short.test/", LongAddress('a'),     LongAddress('b'),
+                                           LongAddress('a'),     "http://short.test/", LongAddress('c')};
 };
 
 TEST_F(Form1AddressListTest, EachRowShowsTheBeginningOfItsAddress) {

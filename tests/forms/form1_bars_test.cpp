@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Preferences menu's bar commands and the full-screen switch.
 #include "form1_fixture.h"
-
 #include "support/layout_probes.h"
 #include "support/user_input.h"
 
@@ -18,8 +17,8 @@ class Form1LayoutsTest : public BrowserTest {
   Form1& form() { return *windows.Instance<Form1>(); }
   std::vector<bool> Buttons() {
     std::vector<bool> shown;
-    for (ToolbarButton* b : {&form().Command1, &form().Command2, &form().Command3, &form().Command4,
-                        &form().Command5, &form().Command6, &form().Toggle1})
+    for (ToolbarButton* b : {&form().Command1, &form().Command2, &form().Command3, &form().Command4, &form().Command5,
+                             &form().Command6, &form().Toggle1})
       shown.push_back(b->get_visible());
     return shown;
   }

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the buttons, the address box, the menus and the web view's events of
 // the main window do.
-#include "form1_fixture.h"
-
 #include "browser/state_files.h"
 #include "core/address.h"
 #include "core/display_text.h"
+#include "form1_fixture.h"
 
 #include <gtkmm/entry.h>
 
@@ -26,8 +25,9 @@ class Form1CommandsTest : public BrowserTest {
 
 TEST_F(Form1CommandsTest, GoOpensTheKeywordsWindowWithoutNavigating) {
   const std::pair<const char*, WindowKey> keywords[] = {
-      {"Options", KeyOf<Form6>()},    {"options", KeyOf<Form6>()},    {"winop", KeyOf<Form10>()}, {"Corvane", KeyOf<Form11>()},
-      {"Utilities", KeyOf<Form13>()}, {"utilities", KeyOf<Form13>()}, {"Trail", KeyOf<Form15>()}, {"trail", KeyOf<Form15>()},
+      {"Options", KeyOf<Form6>()},  {"options", KeyOf<Form6>()},    {"winop", KeyOf<Form10>()},
+      {"Corvane", KeyOf<Form11>()}, {"Utilities", KeyOf<Form13>()}, {"utilities", KeyOf<Form13>()},
+      {"Trail", KeyOf<Form15>()},   {"trail", KeyOf<Form15>()},
   };
   Form1& form = Start();
   web.navigated.clear();
@@ -178,10 +178,14 @@ TEST_F(Form1CommandsTest, SearchesAndLinksGoToTheirSites) {
   Form1& form = Start();
   const SiteUrls& urls = settings.urls;
   const std::pair<Gtk::MenuItem*, std::string> rows[] = {
-      {&form.mnuSearchAltavista, urls.AltavistaSearch}, {&form.mnuSearchNetfind, urls.NetfindSearch},
-      {&form.mnuSearchWebCrawler, urls.WebCrawlerSearch}, {&form.mnuSearchYahoo, urls.YahooSearch},
-      {&form.mnuLinksCorvane, urls.MakerSite},           {&form.mnuLinksMicro, urls.MicrosoftSite},
-      {&form.mnuLinksBrightfen, urls.BrightfenSite},     {&form.mnuLinksWin, urls.WinfilesSite},
+      {&form.mnuSearchAltavista, urls.AltavistaSearch},
+      {&form.mnuSearchNetfind, urls.NetfindSearch},
+      {&form.mnuSearchWebCrawler, urls.WebCrawlerSearch},
+      {&form.mnuSearchYahoo, urls.YahooSearch},
+      {&form.mnuLinksCorvane, urls.MakerSite},
+      {&form.mnuLinksMicro, urls.MicrosoftSite},
+      {&form.mnuLinksBrightfen, urls.BrightfenSite},
+      {&form.mnuLinksWin, urls.WinfilesSite},
       {&form.mnuLinksDown, urls.DownloadSite},
   };
   test_support::PasteAddress(form, "left alone");
@@ -231,8 +235,7 @@ TEST_F(Form1CommandsTest, UsingVeloxaShowsItsHelpText) {
   Form1& form = Start();
   form.mnuHelpUsing.activate();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text,
-            "There's nothing to it.  Just type the Internet Address in the text box, and hit go!");
+  EXPECT_EQ(boxes.shown[0].text, "There's nothing to it.  Just type the Internet Address in the text box, and hit go!");
   EXPECT_EQ(boxes.shown[0].title, "Help");
   EXPECT_EQ(boxes.shown[0].icon, MsgIcon::None);
 }
@@ -250,13 +253,11 @@ TEST_F(Form1CommandsTest, ProgressSetsMaxThenValueAndSkipsEachRefusedOne) {
     int progress, full_scale, max, value;
   };
   const Step steps[] = {
-      {50, 200, 200, 50},    // both taken
-      {150, 1000, 1000, 150},
-      {10, 0, 1000, 10},     // full scale 0 refused, value still set
-      {-1, 100, 100, 10},    // progress outside the new scale refused
-      {500, 100, 100, 10},   // progress above the scale refused
-      {100, 100, 100, 100},
-      {0, 50, 100, 0},       // max below the current value refused, value then taken
+      {50, 200, 200, 50},                         // both taken
+      {150, 1000, 1000, 150}, {10, 0, 1000, 10},  // full scale 0 refused, value still set
+      {-1, 100, 100, 10},                         // progress outside the new scale refused
+      {500, 100, 100, 10},                        // progress above the scale refused
+      {100, 100, 100, 100},   {0, 50, 100, 0},    // max below the current value refused, value then taken
   };
   Form1& form = Start();
   for (const Step& step : steps) {

@@ -44,9 +44,7 @@ using test_support::ReadBytes;
 using test_support::WriteBytes;
 
 // Runs the main loop until the condition holds, for at most two seconds.
-inline void PumpUntil(const std::function<bool()>& done) {
-  test_support::RunUntil(done, std::chrono::seconds(2));
-}
+inline void PumpUntil(const std::function<bool()>& done) { test_support::RunUntil(done, std::chrono::seconds(2)); }
 
 class BrowserTest : public testing::Test {
  protected:

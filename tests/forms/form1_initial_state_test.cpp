@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it opens: captions, access keys, shortcuts, states,
 // tab order, fonts and places.
-#include "form1_fixture.h"
-
 #include "controls/twips.h"
+#include "form1_fixture.h"
 #include "support/layout_check.h"
 #include "support/user_input.h"
 
@@ -143,12 +142,9 @@ struct ButtonRow {
 TEST_F(Form1LayoutTest, ToolbarButtonsHaveCaptionTipAndBoldToolbarFont) {
   Form1& form = Start();
   const ButtonRow rows[] = {
-      {&Form1::Command2, "Back", "Go Back"},
-      {&Form1::Command3, "Forward", "Go Forward"},
-      {&Form1::Command4, "Stop", "Stop Loading"},
-      {&Form1::Command5, "Refresh", "Refresh the current page"},
-      {&Form1::Command6, "Home", "Go Home"},
-      {&Form1::Command1, "Go!", "Go URL!"},
+      {&Form1::Command2, "Back", "Go Back"},      {&Form1::Command3, "Forward", "Go Forward"},
+      {&Form1::Command4, "Stop", "Stop Loading"}, {&Form1::Command5, "Refresh", "Refresh the current page"},
+      {&Form1::Command6, "Home", "Go Home"},      {&Form1::Command1, "Go!", "Go URL!"},
       {&Form1::Toggle1, "Reload", "Reload Lock"},
   };
   for (const ButtonRow& row : rows) {
@@ -199,10 +195,14 @@ TEST_F(Form1LayoutTest, ControlsHaveExactlyTheirTwipPlacesAndTheirCaptionsFit) {
   Form1& form = Start();
   Gtk::Widget& area = *form.Combo1.get_parent();
   const std::vector<test_support::Place> places = {
-      {"Command2", &form.Command2, 120, 0, 735, 375},  {"Command3", &form.Command3, 960, 0, 735, 375},
-      {"Command4", &form.Command4, 1800, 0, 735, 375}, {"Command5", &form.Command5, 2640, 0, 735, 375},
-      {"Command6", &form.Command6, 3480, 0, 735, 375}, {"Combo1", &form.Combo1, 4440, 0, 5535, 315},
-      {"Command1", &form.Command1, 10080, 0, 735, 375}, {"Toggle1", &form.Toggle1, 10920, 0, 855, 375},
+      {"Command2", &form.Command2, 120, 0, 735, 375},
+      {"Command3", &form.Command3, 960, 0, 735, 375},
+      {"Command4", &form.Command4, 1800, 0, 735, 375},
+      {"Command5", &form.Command5, 2640, 0, 735, 375},
+      {"Command6", &form.Command6, 3480, 0, 735, 375},
+      {"Combo1", &form.Combo1, 4440, 0, 5535, 315},
+      {"Command1", &form.Command1, 10080, 0, 735, 375},
+      {"Toggle1", &form.Toggle1, 10920, 0, 855, 375},
       {"WebBrowser1", &web.widget(), 120, 480, 11775, 7620},
       {"ProgressBar1", &form.ProgressBar1, 7800, 8160, 3915, 225},
   };

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up reads the home page and the last address; closing the window
 // writes the last address; File > Exit does not.
-#include "form1_fixture.h"
-
 #include "browser/module2.h"
 #include "core/address.h"
+#include "form1_fixture.h"
 #include "support/user_input.h"
 
 #include <sys/stat.h>
@@ -148,7 +147,8 @@ TEST_F(Form1StartupTest, ARefusedStateFileIsReportedOnceAndChangesNothing) {
   const Refused cases[] = {
       {"over the bound", [](const auto& file) { WriteBytes(file, std::string(kStateFileReadLimit + 1, 'x')); },
        "it is larger than"},
-      {"a FIFO", [](const auto& file) {
+      {"a FIFO",
+       [](const auto& file) {
          std::filesystem::create_directories(file.parent_path());
          ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
        },

@@ -4,11 +4,10 @@
 // the clock, and the reload lock. Each effect is there as soon as its cause
 // has been handled, with no time passing on the window's clock, unless a
 // case says otherwise.
-#include "form1_fixture.h"
-
 #include "browser/module2.h"
 #include "core/display_text.h"
 #include "core/text_file.h"
+#include "form1_fixture.h"
 #include "support/user_input.h"
 
 #include <gtkmm/entry.h>
@@ -197,11 +196,16 @@ struct BarCase {
 TEST_F(Form1TickTest, PreferencesItemsFollowTheBars) {
   const BarCase cases[] = {
       {"start", [](Form1&) {}, true, true, true, false, true, false, true, false},
-      {"address hidden", [](Form1& f) { f.mnuPrefHideAdd.activate(); }, true, true, false, true, true, false, true, false},
-      {"toolbar hidden", [](Form1& f) { f.mnuPrefHideTool.activate(); }, false, true, true, false, false, true, true, false},
-      {"status hidden", [](Form1& f) { f.mnuPrefHideStat.activate(); }, true, true, true, false, true, false, false, true},
-      {"standard off", [](Form1& f) { f.mnuPrefToolStand.activate(); }, false, true, true, false, true, false, true, false},
-      {"full screen", [](Form1& f) { f.mnuPrefFullS.activate(); }, false, false, false, false, false, false, false, false},
+      {"address hidden", [](Form1& f) { f.mnuPrefHideAdd.activate(); }, true, true, false, true, true, false, true,
+       false},
+      {"toolbar hidden", [](Form1& f) { f.mnuPrefHideTool.activate(); }, false, true, true, false, false, true, true,
+       false},
+      {"status hidden", [](Form1& f) { f.mnuPrefHideStat.activate(); }, true, true, true, false, true, false, false,
+       true},
+      {"standard off", [](Form1& f) { f.mnuPrefToolStand.activate(); }, false, true, true, false, true, false, true,
+       false},
+      {"full screen", [](Form1& f) { f.mnuPrefFullS.activate(); }, false, false, false, false, false, false, false,
+       false},
       {"full screen and back",
        [](Form1& f) {
          f.mnuPrefHideAdd.activate();

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: the links and their colours under the pointer, the S key,
 // the buttons and the layout.
-#include "form1_fixture.h"
-
 #include "about/form3.h"
+#include "form1_fixture.h"
 #include "support/layout_check.h"
 #include "support/screen_pixels.h"
 #include "support/user_input.h"
@@ -22,10 +21,10 @@ using test_support::Click;
 using test_support::Grab;
 using test_support::PixelAt;
 using test_support::PointAt;
+using test_support::PressKey;
 using test_support::SamePixels;
 using test_support::SettleInput;
 using test_support::WaitForFrame;
-using test_support::PressKey;
 
 const Gdk::RGBA kWhite("rgb(255,255,255)");
 const Gdk::RGBA kBlue("rgb(0,0,255)");
@@ -318,17 +317,15 @@ TEST_F(Form2Test, ControlsLinesAndBannerAreWhereTheLayoutPutsThemAndTheCaptionsF
   EXPECT_EQ(banner->get_width(), 296);
   EXPECT_EQ(banner->get_height(), 23);
   EXPECT_FALSE(banner->get_has_alpha());
-  ASSERT_TRUE(test_support::RunUntil([&] { return SamePixels(Grab(about, 16, 8, 296, 23), banner); },
-                                     std::chrono::seconds(2)));
+  ASSERT_TRUE(
+      test_support::RunUntil([&] { return SamePixels(Grab(about, 16, 8, 296, 23), banner); }, std::chrono::seconds(2)));
 
   // The open frame: white rules on black, no right edge.
-  const std::pair<int, int> white[] = {{120, 600}, {4800, 600}, {120, 1000}, {1320, 1200},
+  const std::pair<int, int> white[] = {{120, 600},  {4800, 600},  {120, 1000}, {1320, 1200},
                                        {120, 2400}, {2400, 2640}, {4800, 2640}};
   const std::pair<int, int> black[] = {{2400, 585}, {2400, 615}, {4800, 1500}, {1500, 1200}, {135, 2000}};
-  for (auto [x, y] : white)
-    EXPECT_EQ(PixelAt(about, TwipsToPixels(x), TwipsToPixels(y)), 0xFFFFFFu) << x << ", " << y;
-  for (auto [x, y] : black)
-    EXPECT_EQ(PixelAt(about, TwipsToPixels(x), TwipsToPixels(y)), 0x000000u) << x << ", " << y;
+  for (auto [x, y] : white) EXPECT_EQ(PixelAt(about, TwipsToPixels(x), TwipsToPixels(y)), 0xFFFFFFu) << x << ", " << y;
+  for (auto [x, y] : black) EXPECT_EQ(PixelAt(about, TwipsToPixels(x), TwipsToPixels(y)), 0x000000u) << x << ", " << y;
 }
 
 TEST_F(Form2Test, OverTheLinksThePointerIsTheHandWithItsHotSpotAtTheFingerTip) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The credits window that the About box's S key opens.
-#include "form1_fixture.h"
-
 #include "about/form3.h"
-#include "support/twip_box.h"
+
+#include "form1_fixture.h"
 #include "support/screen_pixels.h"
+#include "support/twip_box.h"
 #include "support/user_input.h"
 
 namespace veloxa {
@@ -44,8 +44,8 @@ TEST_F(Form3Test, TheCreditsWithThePictureAndTheLinesAtTheirPlaces) {
   EXPECT_EQ(dish->get_width(), 41);
   EXPECT_EQ(dish->get_height(), 38);
   EXPECT_FALSE(dish->get_has_alpha());
-  EXPECT_TRUE(test_support::SamePixels(
-      test_support::Grab(credits, TwipsToPixels(2760), TwipsToPixels(240), 41, 38), dish));
+  EXPECT_TRUE(
+      test_support::SamePixels(test_support::Grab(credits, TwipsToPixels(2760), TwipsToPixels(240), 41, 38), dish));
 
   // The lines in the window-text colour; beside them the window's own.
   const std::uint32_t background = PixelAt(credits, 1000, 700);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Internet Options dialog.
 #include "form1_fixture.h"
-
 #include "support/layout_check.h"
 #include "support/user_input.h"
 
@@ -165,12 +164,18 @@ TEST_F(Form4Test, SliderKeysMoveBySmallAndLargeChangesWithinFiveToThirty) {
     int from, to;
   };
   const Case cases[] = {
-      {"Page Down", GDK_KEY_Page_Down, 5, 10},  {"Page Down", GDK_KEY_Page_Down, 17, 22},
-      {"Page Down", GDK_KEY_Page_Down, 28, 30}, {"Page Up", GDK_KEY_Page_Up, 15, 10},
-      {"Page Up", GDK_KEY_Page_Up, 22, 17},     {"Page Up", GDK_KEY_Page_Up, 7, 5},
-      {"Right", GDK_KEY_Right, 5, 6},           {"Left", GDK_KEY_Left, 20, 19},
-      {"Up", GDK_KEY_Up, 20, 19},               {"Down", GDK_KEY_Down, 20, 21},
-      {"Home", GDK_KEY_Home, 20, 5},            {"End", GDK_KEY_End, 20, 30},
+      {"Page Down", GDK_KEY_Page_Down, 5, 10},
+      {"Page Down", GDK_KEY_Page_Down, 17, 22},
+      {"Page Down", GDK_KEY_Page_Down, 28, 30},
+      {"Page Up", GDK_KEY_Page_Up, 15, 10},
+      {"Page Up", GDK_KEY_Page_Up, 22, 17},
+      {"Page Up", GDK_KEY_Page_Up, 7, 5},
+      {"Right", GDK_KEY_Right, 5, 6},
+      {"Left", GDK_KEY_Left, 20, 19},
+      {"Up", GDK_KEY_Up, 20, 19},
+      {"Down", GDK_KEY_Down, 20, 21},
+      {"Home", GDK_KEY_Home, 20, 5},
+      {"End", GDK_KEY_End, 20, 30},
   };
   Form1& form = Start();
   Form4& options = Open(form);

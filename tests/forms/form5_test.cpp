@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The location window and the keywords that open it.
 #include "form1_fixture.h"
-
 #include "support/screen_pixels.h"
 #include "support/twip_box.h"
 #include "support/user_input.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtkmm/entry.h>
-#include <map>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+
+#include <map>
 
 namespace veloxa {
 namespace {
 
 using test_support::PlaceIn;
-using test_support::TwipBox;
 using test_support::PressKey;
+using test_support::TwipBox;
 
 class Form5Test : public BrowserTest {
  protected:

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The on-line service remote: opening it in the main window's place, the
 // instant-message switch with its timed steps, Write Mail, and closing.
-#include "online_fixture.h"
-
 #include "about/form2.h"
 #include "about/form3.h"
+#include "online_fixture.h"
 
 namespace veloxa {
 namespace {
@@ -31,7 +30,9 @@ TEST_F(Form6Test, TheKeywordsOpenTheRemoteInThePlaceOfEveryOtherWindow) {
     Form1& form = Start();
     std::vector<std::string> hidden;
     std::vector<sigc::connection> watches;
-    for (auto [key, name] : {std::pair{KeyOf<Form1>(), "Form1"}, {KeyOf<Form2>(), "Form2"}, {KeyOf<Form3>(), "Form3"},
+    for (auto [key, name] : {std::pair{KeyOf<Form1>(), "Form1"},
+                             {KeyOf<Form2>(), "Form2"},
+                             {KeyOf<Form3>(), "Form3"},
                              {KeyOf<Form4>(), "Form4"}}) {
       Form* window = windows.Show(key);
       watches.push_back(window->signal_hide().connect([&hidden, name = name] { hidden.push_back(name); }));
@@ -184,7 +185,7 @@ TEST_F(Form6Test, AStepThatFindsTheFocusAwayFromTheClientEndsTheRunAndSaysSo) {
   struct Case {
     const char* name;
     const char* focus;
-    std::int64_t at;  // when the focus leaves
+    std::int64_t at;   // when the focus leaves
     const char* step;  // the step that finds it gone
   };
   Form1& form = Start();

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Write Mail: its focus order and keys, the mail typed into the client,
 // the texts escaped to arrive as written, failures, Back and the close box.
-#include "online_fixture.h"
-
 #include "core/key_string.h"
+#include "online_fixture.h"
 
 #include <gtkmm/clipboard.h>
 #include <gtkmm/scrollbar.h>
-
 #include <X11/keysym.h>
 
 namespace veloxa {
@@ -16,7 +14,8 @@ namespace {
 using Calls = std::vector<std::string>;
 
 Calls Mail(const std::string& to, const std::string& subject, const std::string& message) {
-  return {kActivateClient, "{ENTER}", "X", "^(m) (wait)", to + "{TAB 2}" + subject + "{TAB}" + message + "^({ENTER}) (wait)"};
+  return {kActivateClient, "{ENTER}", "X", "^(m) (wait)",
+          to + "{TAB 2}" + subject + "{TAB}" + message + "^({ENTER}) (wait)"};
 }
 
 class Form7Test : public OnlineTest {
@@ -97,10 +96,14 @@ TEST_F(Form7Test, EveryEnterSendsAndWithCtrlBreaksTheLine) {
   };
   const Gdk::ModifierType none{}, shift = Gdk::SHIFT_MASK, ctrl = Gdk::CONTROL_MASK;
   const Variant variants[] = {
-      {"Enter", GDK_KEY_Return, none},          {"Shift+Enter", GDK_KEY_Return, shift},
-      {"keypad Enter", GDK_KEY_KP_Enter, none}, {"Shift+keypad Enter", GDK_KEY_KP_Enter, shift},
-      {"ISO Enter", GDK_KEY_ISO_Enter, none},   {"Ctrl+Enter", GDK_KEY_Return, ctrl},
-      {"Ctrl+keypad Enter", GDK_KEY_KP_Enter, ctrl}, {"Ctrl+Shift+Enter", GDK_KEY_Return, ctrl | shift},
+      {"Enter", GDK_KEY_Return, none},
+      {"Shift+Enter", GDK_KEY_Return, shift},
+      {"keypad Enter", GDK_KEY_KP_Enter, none},
+      {"Shift+keypad Enter", GDK_KEY_KP_Enter, shift},
+      {"ISO Enter", GDK_KEY_ISO_Enter, none},
+      {"Ctrl+Enter", GDK_KEY_Return, ctrl},
+      {"Ctrl+keypad Enter", GDK_KEY_KP_Enter, ctrl},
+      {"Ctrl+Shift+Enter", GDK_KEY_Return, ctrl | shift},
   };
   Form7& mail = Open();
   struct Box {
@@ -116,7 +119,8 @@ TEST_F(Form7Test, EveryEnterSendsAndWithCtrlBreaksTheLine) {
       Fill(mail, "to", "subject", "message");
       box.control->grab_focus();
       if (auto* entry = dynamic_cast<Gtk::Entry*>(box.control)) entry->set_position(-1);
-      if (auto* view = dynamic_cast<Gtk::TextView*>(box.control)) view->get_buffer()->place_cursor(view->get_buffer()->end());
+      if (auto* view = dynamic_cast<Gtk::TextView*>(box.control))
+        view->get_buffer()->place_cursor(view->get_buffer()->end());
       PressKey(mail, v.key, v.modifiers);
       const bool breaks = (v.modifiers & ctrl) != none;
       if (!breaks) {
@@ -243,9 +247,11 @@ TEST_F(Form7Test, APastedTextThatNoKeyTypesIsRefusedBeforeTheFirstKey) {
     std::string message;
   };
   const Case cases[] = {
-      {"Message", "Stop \u0013here", "The Message box cannot be typed: its character 6 is U+0013, a control character."},
+      {"Message", "Stop \u0013here",
+       "The Message box cannot be typed: its character 6 is U+0013, a control character."},
       {"To", "a\u0083b@example.org", "The To box cannot be typed: its character 2 is U+0083, a control character."},
-      {"Subject", "\U0001F600 \u007F", "The Subject box cannot be typed: its character 3 is U+007F, a control character."},
+      {"Subject", "\U0001F600 \u007F",
+       "The Subject box cannot be typed: its character 3 is U+007F, a control character."},
   };
   Form7& mail = Open();
   for (const Case& c : cases) {

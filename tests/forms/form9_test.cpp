@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The auction item viewer and the keywords that open it.
 #include "form1_fixture.h"
-
 #include "support/twip_box.h"
 #include "support/user_input.h"
 
@@ -11,8 +10,8 @@ namespace veloxa {
 namespace {
 
 using test_support::PlaceIn;
-using test_support::TwipBox;
 using test_support::PressKey;
+using test_support::TwipBox;
 
 class Form9Test : public BrowserTest {
  protected:

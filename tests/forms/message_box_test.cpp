@@ -8,11 +8,10 @@
 #include "support/user_input.h"
 
 #include <gdkmm/screen.h>
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <gtkmm/messagedialog.h>
-
-#include <glibmm/main.h>
 
 #include <string>
 

@@ -2,20 +2,19 @@
 // The icon every window hands the window manager for its title bar and
 // taskbar entry, read back from the X server: the program's own, but for
 // the optimizer, which has a picture of its own.
-#include "form1_fixture.h"
-
 #include "about/form3.h"
 #include "browser/app_icon.h"
 #include "controls/message_box.h"
+#include "form1_fixture.h"
 #include "online/form7.h"
 #include "support/user_input.h"
 #include "tools/tool_pictures.h"
 
+#include <glibmm/main.h>
+#include <gtkmm/messagedialog.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
-#include <glibmm/main.h>
-#include <gtkmm/messagedialog.h>
 
 #include <cstdint>
 #include <vector>

@@ -4,6 +4,7 @@
 // hidden, starts afresh after it is closed, may refuse its close box, and
 // goes at the end in the reverse of the order the windows were made.
 #include "registry/window_registry.h"
+
 #include "support/run_until.h"
 #include "support/user_input.h"
 
@@ -21,8 +22,8 @@ namespace veloxa {
 namespace {
 
 using test_support::Click;
-using test_support::Pump;
 using test_support::PressCloseBox;
+using test_support::Pump;
 using Log = std::vector<std::string>;
 
 // A window that notes its steps, with a text box whose contents show

@@ -4,6 +4,7 @@
 // stays in the drive folder, and completion never makes a harmless text an
 // address that runs script.
 #include "core/address.h"
+
 #include "core/drive_c.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"

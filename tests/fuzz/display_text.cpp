@@ -3,6 +3,7 @@
 // bound): the text shown is the text itself when it is short, and otherwise
 // its start, whole characters up to the bound, and "...".
 #include "core/display_text.h"
+
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
 

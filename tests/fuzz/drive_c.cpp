@@ -3,6 +3,7 @@
 // drive folder and never out of it; the file services take it to the same
 // place, refuse other drives and relative paths, and keep host paths.
 #include "core/drive_c.h"
+
 #include "core/file_services.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"

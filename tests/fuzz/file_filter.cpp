@@ -2,6 +2,7 @@
 // Any file-type filter: each choice offered has a description and at least
 // one pattern, none empty, and written back as a filter it reads the same.
 #include "core/file_filter.h"
+
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
 

@@ -4,6 +4,7 @@
 // encoding and what is said of it are the same as the whole file's in one
 // slice, and every slice is text the box can take.
 #include "core/file_text.h"
+
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
 

@@ -28,15 +28,15 @@ inline void Require(bool holds, const std::string& what) {
 #include <cstdlib>
 // A broken promise ends the run as a crash does, so libFuzzer keeps the
 // input; the message says which promise.
-#define VELOXA_FUZZ_TARGET(check)                                                  \
+#define VELOXA_FUZZ_TARGET(check)                                                     \
   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
-    try {                                                                          \
-      check(std::string_view(reinterpret_cast<const char*>(data), size));          \
-    } catch (const veloxa::fuzz::FuzzFailure& failure) {                           \
-      std::fprintf(stderr, "fuzz check failed: %s\n", failure.what());             \
-      std::abort();                                                                \
-    }                                                                              \
-    return 0;                                                                      \
+    try {                                                                             \
+      check(std::string_view(reinterpret_cast<const char*>(data), size));             \
+    } catch (const veloxa::fuzz::FuzzFailure& failure) {                              \
+      std::fprintf(stderr, "fuzz check failed: %s\n", failure.what());                \
+      std::abort();                                                                   \
+    }                                                                                 \
+    return 0;                                                                         \
   }
 #else
 #define VELOXA_FUZZ_TARGET(check)

@@ -3,9 +3,10 @@
 // text, and what is left once the lines it finds wrong are emptied is read
 // by Glib::KeyFile without an error about a line and scans clean, with the
 // same groups and keys on the same lines.
+#include "settings/ini_lines.h"
+
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
-#include "settings/ini_lines.h"
 
 #include <glibmm/keyfile.h>
 

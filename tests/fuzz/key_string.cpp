@@ -2,6 +2,7 @@
 // Any text handed to ParseKeyString: either keys to send, with every
 // modifier pressed released in order, or a refusal naming a place in it.
 #include "core/key_string.h"
+
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
 

@@ -6,8 +6,8 @@
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
 
-#include <X11/keysym.h>
 #include <glib.h>
+#include <X11/keysym.h>
 
 #include <vector>
 
@@ -64,8 +64,8 @@ void CheckKeyStringRoundTrip(std::string_view text) {
   }
   Require(untypable_at == 0, "the escape takes a text with a character that no key types");
   const ParsedKeyString parsed = ParseKeyString(escaped.keys);
-  Require(!parsed.error, "the escaped text does not parse: " +
-                             (parsed.error ? parsed.error->Message() : std::string()));
+  Require(!parsed.error,
+          "the escaped text does not parse: " + (parsed.error ? parsed.error->Message() : std::string()));
   Require(parsed.actions == typed, "the escaped text types other keys than the text");
 }
 

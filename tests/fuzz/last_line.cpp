@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes of a state file: LastLine gives what SplitLines gives last.
 #include "core/last_line.h"
+
 #include "core/text_file.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"

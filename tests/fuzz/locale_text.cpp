@@ -4,6 +4,7 @@
 // NUL, text the locale holds comes back as it was, and lines written as the
 // program writes them split into the same lines again.
 #include "core/locale_text.h"
+
 #include "core/text_file.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
@@ -35,7 +36,8 @@ bool IsText(std::string_view text) {
 }
 
 bool IsAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; });
 }
 
 void CheckDecoding(std::string_view bytes, bool utf8_locale) {

@@ -51,11 +51,11 @@ void CheckNameMatches(std::string_view input) {
   const std::string_view pattern = input.substr(0, split);
   const std::string_view name = input.substr(split + 1);
   if (!g_utf8_validate(pattern.data(), static_cast<gssize>(pattern.size()), nullptr)) return;
-  const bool expected = Matches(pattern, name) ||
-                        (pattern.ends_with(".*") && Matches(pattern.substr(0, pattern.size() - 2), name));
-  Require(NameMatches(pattern, name) == expected,
-          std::string("NameMatches says ") + (expected ? "no" : "yes") + " where the pattern " +
-              (expected ? "matches" : "does not match"));
+  const bool expected =
+      Matches(pattern, name) || (pattern.ends_with(".*") && Matches(pattern.substr(0, pattern.size() - 2), name));
+  Require(NameMatches(pattern, name) == expected, std::string("NameMatches says ") + (expected ? "no" : "yes") +
+                                                      " where the pattern " +
+                                                      (expected ? "matches" : "does not match"));
 }
 
 }  // namespace veloxa::fuzz

@@ -54,17 +54,16 @@ TEST_P(FuzzReplay, KeepsItsPromisesOnEveryKeptInput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, FuzzReplay,
-    testing::Values(Target{"key_string", CheckKeyString}, Target{"ini_lines", CheckIniLines},
-                    Target{"settings", CheckSettings}, Target{"locale_text", CheckLocaleText},
-                    Target{"last_line", CheckLastLine}, Target{"file_text", CheckFileText},
-                    Target{"drive_c", CheckDriveC},
-                    Target{"file_filter", CheckFileFilter}, Target{"name_matches", CheckNameMatches},
-                    Target{"stored_hash", CheckStoredHash}, Target{"address", CheckAddress},
-                    Target{"display_text", CheckDisplayText},
-                    Target{"key_string_round_trip", CheckKeyStringRoundTrip}),
-    [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
+                         testing::Values(Target{"key_string", CheckKeyString}, Target{"ini_lines", CheckIniLines},
+                                         Target{"settings", CheckSettings}, Target{"locale_text", CheckLocaleText},
+                                         Target{"last_line", CheckLastLine}, Target{"file_text", CheckFileText},
+                                         Target{"drive_c", CheckDriveC}, Target{"file_filter", CheckFileFilter},
+                                         Target{"name_matches", CheckNameMatches},
+                                         Target{"stored_hash", CheckStoredHash}, Target{"address", CheckAddress},
+                                         Target{"display_text", CheckDisplayText},
+                                         Target{"key_string_round_trip", CheckKeyStringRoundTrip}),
+                         [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veloxa::fuzz

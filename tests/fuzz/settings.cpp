@@ -2,9 +2,10 @@
 // Any settings file: it loads, every address in force is one its callers can
 // use, and a file that says nothing about the sign-in keeps the default
 // password.
+#include "settings/settings.h"
+
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_target.h"
-#include "settings/settings.h"
 #include "settings/settings_keys.h"
 
 #include <glib.h>
@@ -36,7 +37,8 @@ class ScratchFile {
 
   std::filesystem::path Holding(std::string_view bytes) const {
     const std::filesystem::path file = folder_ / "veloxa.ini";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
   }
 

@@ -57,8 +57,8 @@ void CheckStoredHash(std::string_view hash) {
   }
   const std::optional<Costs> costs = WrittenCosts(hash);
   Require(costs.has_value(), "a hash without readable costs is accepted");
-  Require(costs->memory_kib <= kMaxHashMemoryKib && costs->passes <= kMaxHashPasses &&
-              costs->lanes >= 1 && costs->lanes <= kMaxHashLanes,
+  Require(costs->memory_kib <= kMaxHashMemoryKib && costs->passes <= kMaxHashPasses && costs->lanes >= 1 &&
+              costs->lanes <= kMaxHashLanes,
           "a hash asking for more work than the limits is accepted");
   // libsodium tells its own reading of the costs only by comparing them.
   Require(sodium_init() >= 0, "libsodium does not start");

@@ -2,6 +2,8 @@
 // The keys every browser has, find in the page and zoom, typed into the
 // main window through the X server (XTest) as a user's keyboard and mouse
 // do, with the real web view against pages served from 127.0.0.1.
+// The includes keep their order: gtkmm before Xlib, whose macros break it.
+// clang-format off
 #include "app/program_windows.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
@@ -46,6 +48,7 @@
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 #include "support/keys_probe.h"
+// clang-format on
 
 namespace veloxa {
 namespace {
@@ -198,14 +201,14 @@ class BrowserKeysTest : public testing::Test {
   WindowRegistry windows_{[this] { ended_ = true; }};
 };
 
-
 TEST_F(BrowserKeysTest, BackForwardAndReloadKeysAndMouseButtonsWorkInThePageAndTheAddressBox) {
   const std::string a = server_->url("/a.html?keys"), b = server_->url("/b.html?keys");
   Form1& form = Start(a);
   Load(form, b);
   const auto shows = [&](const std::string& address, const char* title) {
     return RunUntil([&] {
-      return !form.WebBrowser1.Busy() && form.WebBrowser1.LocationURL() == address && form.get_title() == Caption(title);
+      return !form.WebBrowser1.Busy() && form.WebBrowser1.LocationURL() == address &&
+             form.get_title() == Caption(title);
     });
   };
   for (const Place& place : kPlaces) {
@@ -282,7 +285,8 @@ TEST_F(BrowserKeysTest, EscStopsALoadingPageUnlessTheFindBoxTakesIt) {
   Type({}, XK_Escape);
   EXPECT_EQ(FocusedControl(form), &form.WebBrowser1.widget());
   EXPECT_FALSE(find->get_is_drawable());
-  EXPECT_TRUE(RunUntil([&] { return form.WebBrowser1.LocationURL() == server_->url(slow) && !form.WebBrowser1.Busy(); }));
+  EXPECT_TRUE(
+      RunUntil([&] { return form.WebBrowser1.LocationURL() == server_->url(slow) && !form.WebBrowser1.Busy(); }));
 }
 
 TEST_F(BrowserKeysTest, CtrlWClosesTheWindowAsItsCloseBoxDoesAndKeepsTheAddress) {
@@ -299,10 +303,9 @@ TEST_F(BrowserKeysTest, CtrlWClosesTheWindowAsItsCloseBoxDoesAndKeepsTheAddress)
 // Where each control of the layout lies.
 std::vector<Gdk::Rectangle> Allocations(Form1& form) {
   std::vector<Gdk::Rectangle> places;
-  for (Gtk::Widget* control :
-       std::initializer_list<Gtk::Widget*>{&form.Command2, &form.Command3, &form.Command4, &form.Command5,
-                                           &form.Command6, &form.Combo1, &form.Command1, &form.Toggle1,
-                                           &form.WebBrowser1.widget(), &form.StatusBar1, &form.ProgressBar1})
+  for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{
+           &form.Command2, &form.Command3, &form.Command4, &form.Command5, &form.Command6, &form.Combo1, &form.Command1,
+           &form.Toggle1, &form.WebBrowser1.widget(), &form.StatusBar1, &form.ProgressBar1})
     places.push_back(control->get_allocation());
   return places;
 }
@@ -342,9 +345,11 @@ TEST_F(BrowserKeysTest, CtrlFFindsAWordGoesFromMatchToMatchAndSaysWhatIsNotThere
     Chord key;
     const std::string& lands_on;
   } steps[] = {
-      {"Enter", {"", {}, XK_Return}, second},        {"Enter at the last wraps", {"", {}, XK_Return}, first},
+      {"Enter", {"", {}, XK_Return}, second},
+      {"Enter at the last wraps", {"", {}, XK_Return}, first},
       {"Shift+Enter wraps back", {"", {XK_Shift_L}, XK_Return}, second},
-      {"F3", {"", {}, XK_F3}, first},                {"Shift+F3", {"", {XK_Shift_L}, XK_F3}, second},
+      {"F3", {"", {}, XK_F3}, first},
+      {"Shift+F3", {"", {XK_Shift_L}, XK_F3}, second},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
@@ -364,7 +369,8 @@ TEST_F(BrowserKeysTest, CtrlFFindsAWordGoesFromMatchToMatchAndSaysWhatIsNotThere
   EXPECT_TRUE(RunUntil([&] {
     const std::uint32_t shown = colour();
     return shown != found_colour && (shown >> 16) > 0xc0 && ((shown >> 8) & 0xff) < 0x90;
-  })) << std::hex << colour();
+  })) << std::hex
+      << colour();
   EXPECT_TRUE(SamePlaces(Allocations(form), layout));
 
   Type({}, XK_Escape);
@@ -397,7 +403,11 @@ TEST_F(BrowserKeysTest, CtrlPlusMinusZeroAndTheWheelZoomThePageAndSayHowMuch) {
     std::function<void()> zoom;
     int percent;
   } steps[] = {
-      {"Ctrl+plus", [] { Type({XK_Control_L, XK_Shift_L}, XK_equal); }, 110},
+      {"Ctrl+plus",
+       [] {
+         Type({XK_Control_L, XK_Shift_L}, XK_equal);
+       },
+       110},
       {"Ctrl+=", [] { Type({XK_Control_L}, XK_equal); }, 120},
       {"Ctrl+keypad plus", [] { Type({XK_Control_L}, XK_KP_Add); }, 133},
       {"Ctrl and the wheel up", [&] { PressMouseButton(form, 4, {XK_Control_L}); }, 150},

@@ -3,6 +3,8 @@
 // and keystrokes, against pages served from 127.0.0.1. It runs on an X
 // server of its own: File > Print types Ctrl+P through XTest, and those
 // keys go wherever the X keyboard focus is.
+// The includes keep their order: gtkmm before Xlib, whose macros break it.
+// clang-format off
 #include "app/program_windows.h"
 #include "browser/address_history.h"
 #include "browser/form1.h"
@@ -48,6 +50,7 @@
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 #include "support/keys_probe.h"
+// clang-format on
 
 namespace veloxa {
 namespace {
@@ -86,18 +89,21 @@ class BrowserWebKitTest : public testing::Test {
     // Pages that hold the user once they have finished loading: an endless
     // script, one alert, and alerts without end. Each tells the server
     // (XMLHttpRequest in its waiting form) just before it holds.
-    const std::string told = "function tell(what) { var r = new XMLHttpRequest();"
-                             " r.open('GET', '/told?' + what, false); r.send(); }";
+    const std::string told =
+        "function tell(what) { var r = new XMLHttpRequest();"
+        " r.open('GET', '/told?' + what, false); r.send(); }";
     WriteBytes(scratch_ / "site" / "busy.html",
-               "<html><head><title>Busy</title><script>" + told + "</script></head>"
-               "<body onload=\"setTimeout(function() { tell('busy'); for (;;) {} }, 0)\"></body></html>");
+               "<html><head><title>Busy</title><script>" + told +
+                   "</script></head>"
+                   "<body onload=\"setTimeout(function() { tell('busy'); for (;;) {} }, 0)\"></body></html>");
     WriteBytes(scratch_ / "site" / "alert.html",
-               "<html><head><title>Alert</title><script>" + told + "</script></head>"
-               "<body onload=\"setTimeout(function() { tell('alert'); alert('once'); }, 0)\"></body></html>");
-    WriteBytes(scratch_ / "site" / "alerts.html",
-               "<html><head><title>Alerts</title><script>" + told + "</script></head>"
-               "<body onload=\"setTimeout(function() { tell('alerts');"
-               " for (var n = 1;; ++n) alert(n); }, 0)\"></body></html>");
+               "<html><head><title>Alert</title><script>" + told +
+                   "</script></head>"
+                   "<body onload=\"setTimeout(function() { tell('alert'); alert('once'); }, 0)\"></body></html>");
+    WriteBytes(scratch_ / "site" / "alerts.html", "<html><head><title>Alerts</title><script>" + told +
+                                                      "</script></head>"
+                                                      "<body onload=\"setTimeout(function() { tell('alerts');"
+                                                      " for (var n = 1;; ++n) alert(n); }, 0)\"></body></html>");
     server_ = new HttpServer(scratch_ / "site");
   }
 
@@ -303,7 +309,8 @@ TEST_F(BrowserWebKitTest, EndlessScriptIsLeftOnceTheStatusSaysThePageIsNotRespon
     EXPECT_TRUE(RunUntil([&] { return form.StatusBar1.PanelText(1) == StuckPage::kNotResponding; }, 60s));
 
     way.leave(form);
-    EXPECT_TRUE(RunUntil([&] { return form.WebBrowser1.LocationURL() == way.lands_on && History(form).back() == way.lands_on; }));
+    EXPECT_TRUE(RunUntil(
+        [&] { return form.WebBrowser1.LocationURL() == way.lands_on && History(form).back() == way.lands_on; }));
     EXPECT_TRUE(boxes_.shown.empty());
     windows_.Unload<Form1>();
     windows_.Unload<Form4>();

@@ -26,9 +26,9 @@
 #include <gtkmm/main.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -141,9 +141,8 @@ class DownloadsWebKitTest : public testing::Test {
 // opens the file with the desktop's program for it.
 TEST_F(DownloadsWebKitTest, RunningDownloadShowsItsProgressThenOpensFromTheStatusText) {
   Go(*form_, server_->url("/data.bin?slow=2500000"));
-  EXPECT_TRUE(RunUntil([&] {
-    return StatusIsProgress("Downloading data.bin", "2.5 MB") && BarShowsAShare();
-  }, 20s)) << StatusText();
+  EXPECT_TRUE(RunUntil([&] { return StatusIsProgress("Downloading data.bin", "2.5 MB") && BarShowsAShare(); }, 20s))
+      << StatusText();
 
   const std::string saved = "Saved data.bin in " + folder_.string();
   ASSERT_TRUE(RunUntil([&] { return StatusText() == saved; }, 30s)) << StatusText();
@@ -203,7 +202,8 @@ TEST_F(DownloadsWebKitTest, StopAsksBeforeCancellingARunningDownload) {
       EXPECT_TRUE(RunUntil([&] { return StatusText() == "Download cancelled"; })) << StatusText();
       EXPECT_TRUE(RunUntil([&] { return !fs::exists(folder_ / name) && Saved().size() == 1; }));
     } else {
-      EXPECT_TRUE(RunUntil([&] { return StatusText() == "Saved " + name + " in " + folder_.string(); }, 30s)) << StatusText();
+      EXPECT_TRUE(RunUntil([&] { return StatusText() == "Saved " + name + " in " + folder_.string(); }, 30s))
+          << StatusText();
       EXPECT_EQ(fs::file_size(folder_ / name), 2000000u);
     }
     EXPECT_EQ(form_->ProgressBar1.Value(), 0);
@@ -217,9 +217,8 @@ TEST_F(DownloadsWebKitTest, TwoDownloadsAtOnceAreCountedAndCancelledTogether) {
   Go(*form_, server_->url("/one.bin?slow=3000000"));
   ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading one.bin: "); }, 20s)) << StatusText();
   Go(*form_, server_->url("/two.bin?slow=3000000"));
-  EXPECT_TRUE(RunUntil([&] {
-    return StatusIsProgress("2 downloads", "6.0 MB") && BarShowsAShare();
-  }, 20s)) << StatusText();
+  EXPECT_TRUE(RunUntil([&] { return StatusIsProgress("2 downloads", "6.0 MB") && BarShowsAShare(); }, 20s))
+      << StatusText();
 
   ClickStop();
   ASSERT_TRUE(RunUntil([&] { return !boxes_.shown.empty(); }));

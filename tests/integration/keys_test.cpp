@@ -7,6 +7,8 @@
 // and into programs we did not write, a Tk text window and xterm, which
 // cannot tell when they have taken the keys. The cases at the end hold only
 // under a window manager.
+// The includes keep their order: gtkmm before Xlib, whose macros break it.
+// clang-format off
 #include "core/drive_c.h"
 #include "core/key_string.h"
 #include "fakes/fake_message_boxes.h"
@@ -36,6 +38,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <gdk/gdkx.h>
+// clang-format on
 
 namespace veloxa::keys_test {
 
@@ -123,21 +126,23 @@ void Raise(Display* x, Window window) {
     if (children) XFree(children);
     return top;
   };
-  ASSERT_TRUE(test_support::RunUntil([&] {
-    if (DisplayEnvironment::window_manager()) {
-      XEvent event{};
-      event.xclient.type = ClientMessage;
-      event.xclient.window = window;
-      event.xclient.message_type = Intern(x, "_NET_ACTIVE_WINDOW");
-      event.xclient.format = 32;
-      event.xclient.data.l[0] = 2;
-      XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    } else {
-      XRaiseWindow(x, window);
-    }
-    XSync(x, False);
-    return on_top();
-  }, 15s));
+  ASSERT_TRUE(test_support::RunUntil(
+      [&] {
+        if (DisplayEnvironment::window_manager()) {
+          XEvent event{};
+          event.xclient.type = ClientMessage;
+          event.xclient.window = window;
+          event.xclient.message_type = Intern(x, "_NET_ACTIVE_WINDOW");
+          event.xclient.format = 32;
+          event.xclient.data.l[0] = 2;
+          XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        } else {
+          XRaiseWindow(x, window);
+        }
+        XSync(x, False);
+        return on_top();
+      },
+      15s));
 }
 
 TEST_F(KeysTest, TheTopmostOfSeveralMatchesWins) {
@@ -155,8 +160,8 @@ TEST_F(KeysTest, TheTopmostOfSeveralMatchesWins) {
 TEST_F(KeysTest, TheImSwitchScriptArrivesKeyForKey) {
   Probe client("America  Online");
   ASSERT_NO_FATAL_FAILURE(Activate(client, "America  Online"));
-  for (const char* keys : {"{ENTER}", "X", "^(i)", "$IM_OFF", "{TAB}", "In process...", "^({ENTER})",
-                           "{ENTER}", "^({F4})"}) {
+  for (const char* keys :
+       {"{ENTER}", "X", "^(i)", "$IM_OFF", "{TAB}", "In process...", "^({ENTER})", "{ENTER}", "^({F4})"}) {
     Send(keys);
   }
   Send("", true);
@@ -177,8 +182,8 @@ TEST_F(KeysTest, TheMailScriptArrivesKeyForKey) {
   Send("{ENTER}");
   Send("X");
   Send("^(m)", true);
-  for (const std::string& keys : {to, std::string("{TAB 2}"), subject, std::string("{TAB}"), message,
-                                  std::string("^({ENTER})")}) {
+  for (const std::string& keys :
+       {to, std::string("{TAB 2}"), subject, std::string("{TAB}"), message, std::string("^({ENTER})")}) {
     Send(keys);
   }
   Send("", true);
@@ -326,7 +331,12 @@ TEST_F(KeysTest, AWaitLastsAsLongAsTheKeysNeedAndOurWindowsStayDrawn) {
   ASSERT_TRUE(test_support::RunUntil([&] { return window.get_mapped(); }));
   int draws = 0;
   auto count = window.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) { return ++draws, false; });
-  auto redraw = Glib::signal_timeout().connect([&] { window.queue_draw(); return true; }, 50);
+  auto redraw = Glib::signal_timeout().connect(
+      [&] {
+        window.queue_draw();
+        return true;
+      },
+      50);
 
   Probe probe("Slow probe", Program::kGtk, 4);
   ASSERT_NO_FATAL_FAILURE(Activate(probe, "Slow probe"));
@@ -370,9 +380,7 @@ class LayoutTest : public KeysTest {
     XSync(x_, False);
   }
 
-  void SetLayout(const std::string& layouts) {
-    ASSERT_EQ(RunToEnd({"setxkbmap", "-layout", layouts}), 0) << layouts;
-  }
+  void SetLayout(const std::string& layouts) { ASSERT_EQ(RunToEnd({"setxkbmap", "-layout", layouts}), 0) << layouts; }
 };
 
 // The Write Mail window's texts: characters of the map and outside it, on
@@ -548,11 +556,9 @@ TEST_F(KeysTest, MakeTopmostBeforeShowingKeepsTheWindowAbove) {
   EXPECT_TRUE(test_support::RunUntil([&] { return HasState(x_, XidOf(window), "_NET_WM_STATE_ABOVE"); }));
 }
 
-
 namespace {
 
-testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new DisplayEnvironment("keys_test"));
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new DisplayEnvironment("keys_test"));
 
 void WriteFile(const fs::path& file, const std::string& text, fs::perms perms) {
   fs::create_directories(file.parent_path());
@@ -565,8 +571,11 @@ void WriteFile(const fs::path& file, const std::string& text, fs::perms perms) {
 std::string MarkerScript(const fs::path& marker) {
   return "#!/bin/sh\n"
          "if [ -e /proc/$$/fd/42 ]; then leaked=leaked; else leaked=clean; fi\n"
-         "printf '%s %s\\n' \"$0\" \"$leaked\" > '" + marker.string() + ".tmp'\n"
-         "mv '" + marker.string() + ".tmp' '" + marker.string() + "'\n";
+         "printf '%s %s\\n' \"$0\" \"$leaked\" > '" +
+         marker.string() +
+         ".tmp'\n"
+         "mv '" +
+         marker.string() + ".tmp' '" + marker.string() + "'\n";
 }
 
 class StartProgramTest : public KeysTest {
@@ -709,9 +718,8 @@ TEST_F(KeysTest, MakeTopmostOnAShownWindowKeepsItAboveWhereItIs) {
   window.set_default_size(300, 200);
   window.show();
   Window xid = None;
-  ASSERT_TRUE(test_support::RunUntil([&] {
-    return window.get_mapped() && WmState(x_, xid = XidOf(window)) == NormalState;
-  }));
+  ASSERT_TRUE(
+      test_support::RunUntil([&] { return window.get_mapped() && WmState(x_, xid = XidOf(window)) == NormalState; }));
   auto geometry = [&] {
     Window child = None;
     int x = 0, y = 0;

@@ -69,9 +69,10 @@ std::optional<std::string> MakeClip(const Clip& clip, const fs::path& file) {
   if (!HasElement(muxer)) return "no " + muxer;
   const std::string command =
       "gst-launch-1.0 -q videotestsrc num-buffers=150 ! "
-      "video/x-raw,format=I420,width=320,height=240,framerate=30/1 ! " + *video + " ! " +
-      (clip.name.ends_with(".mp4") ? "h264parse ! " : "") + clip.muxer + " name=mux ! filesink location='" +
-      file.string() + "' audiotestsrc num-buffers=215 ! audioconvert ! " + *audio + " ! mux. >/dev/null 2>&1";
+      "video/x-raw,format=I420,width=320,height=240,framerate=30/1 ! " +
+      *video + " ! " + (clip.name.ends_with(".mp4") ? "h264parse ! " : "") + clip.muxer +
+      " name=mux ! filesink location='" + file.string() + "' audiotestsrc num-buffers=215 ! audioconvert ! " + *audio +
+      " ! mux. >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0 || !fs::exists(file) || fs::file_size(file) == 0)
     return "gst-launch-1.0 could not make " + clip.name;
   return std::nullopt;
@@ -100,8 +101,7 @@ class MediaWebKitTest : public testing::TestWithParam<Clip> {
 
   void SetUp() override {
     if (auto missing = MakeClip(GetParam(), videos_ / GetParam().name)) GTEST_SKIP() << *missing;
-    fs::copy_file(videos_ / GetParam().name, site_dir_->path() / GetParam().name,
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(videos_ / GetParam().name, site_dir_->path() / GetParam().name, fs::copy_options::overwrite_existing);
     window_.set_default_size(640, 480);
     window_.add(view_.widget());
     window_.show_all();
@@ -146,19 +146,23 @@ class MediaWebKitTest : public testing::TestWithParam<Clip> {
     // needed either.
     Evaluate("var v = document.querySelector('video'); v.muted = true; v.play(); 'ok'");
     // A clip the engine cannot read ends with an error at once.
-    const std::string error = "String(document.querySelector('video').error && "
-                              "document.querySelector('video').error.code)";
-    ASSERT_TRUE(RunUntil([&] {
-      return Number("document.querySelector('video').currentTime") > 2 || Evaluate(error) != "null";
-    }, 30s));
+    const std::string error =
+        "String(document.querySelector('video').error && "
+        "document.querySelector('video').error.code)";
+    ASSERT_TRUE(RunUntil(
+        [&] { return Number("document.querySelector('video').currentTime") > 2 || Evaluate(error) != "null"; }, 30s));
     ASSERT_EQ(Evaluate(error), "null") << "media error";
-    Evaluate("var v = document.querySelector('video'); window.seekedTo = -1;"
-             "v.addEventListener('seeked', function() { window.seekedTo = v.currentTime; }, {once: true});"
-             "v.currentTime = 1; 'ok'");
-    EXPECT_TRUE(RunUntil([&] {
-      const double to = Number("window.seekedTo");
-      return to >= 1 && to < 2;
-    }, 30s)) << "seeked to " << Evaluate("String(window.seekedTo)");
+    Evaluate(
+        "var v = document.querySelector('video'); window.seekedTo = -1;"
+        "v.addEventListener('seeked', function() { window.seekedTo = v.currentTime; }, {once: true});"
+        "v.currentTime = 1; 'ok'");
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          const double to = Number("window.seekedTo");
+          return to >= 1 && to < 2;
+        },
+        30s))
+        << "seeked to " << Evaluate("String(window.seekedTo)");
     EXPECT_EQ(Evaluate(error), "null");
   }
 
@@ -170,9 +174,7 @@ class MediaWebKitTest : public testing::TestWithParam<Clip> {
   WebKitView view_;
 };
 
-TEST_P(MediaWebKitTest, PlaysPastTwoSecondsAndSeeksOverHttp) {
-  PlaysAndSeeks(server_->url("/" + GetParam().name));
-}
+TEST_P(MediaWebKitTest, PlaysPastTwoSecondsAndSeeksOverHttp) { PlaysAndSeeks(server_->url("/" + GetParam().name)); }
 
 TEST_P(MediaWebKitTest, PlaysPastTwoSecondsAndSeeksAsAFileFromTheVideosFolder) {
   gchar* uri = g_filename_to_uri((videos_ / GetParam().name).c_str(), nullptr, nullptr);

@@ -2,6 +2,8 @@
 // The on-line service remote with the real clock and the real X11 keystroke
 // and window services, typing into the key probe titled as the America
 // Online client titles its window. CTest runs it bare and under openbox.
+// The includes keep their order: gtkmm before Xlib, whose macros break it.
+// clang-format off
 #include "app/program_windows.h"
 #include "browser/form1.h"
 #include "core/clock.h"
@@ -33,6 +35,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include "support/display_environment.h"
+// clang-format on
 
 namespace veloxa::keys_test {
 namespace {
@@ -106,7 +109,8 @@ class RemoteTest : public testing::Test {
 
   // Under a window manager, whether it keeps `window` above the others.
   bool KeptAbove(Gtk::Window& window) {
-    return test_support::RunUntil([&] { return window.get_mapped() && HasState(x_, XidOf(window), "_NET_WM_STATE_ABOVE"); });
+    return test_support::RunUntil(
+        [&] { return window.get_mapped() && HasState(x_, XidOf(window), "_NET_WM_STATE_ABOVE"); });
   }
 
   Display* x_ = DisplayEnvironment::display();
@@ -233,7 +237,7 @@ TEST_F(RemoteTest, AMailThatCannotBeTypedSendsTheClientNoKey) {
 TEST_F(RemoteTest, AnotherWindowThatTakesTheFocusGetsNoneOfTheMail) {
   struct Case {
     const char* name;
-    int delay_ms;  // the client's time for each key
+    int delay_ms;      // the client's time for each key
     std::size_t when;  // keys the client has logged when the focus moves
   };
   const std::string message(3000, 'm');
@@ -356,7 +360,9 @@ TEST_F(RemoteTest, EveryEnterOnTheKeyboardSendsOrBreaksTheLine) {
   for (Gtk::Widget* box : {static_cast<Gtk::Widget*>(&mail.Text1.view()), static_cast<Gtk::Widget*>(&mail.Text2),
                            static_cast<Gtk::Widget*>(&mail.Text3.view())}) {
     for (const Variant& v : variants) {
-      SCOPED_TRACE(std::string(box == &mail.Text2 ? "Subject" : box == &mail.Text1.view() ? "To" : "Message") +
+      SCOPED_TRACE(std::string(box == &mail.Text2          ? "Subject"
+                               : box == &mail.Text1.view() ? "To"
+                                                           : "Message") +
                    ", " + v.name);
       mail.Text1.SetText("to");
       mail.Text2.set_text("subject");
@@ -384,7 +390,8 @@ TEST_F(RemoteTest, EveryEnterOnTheKeyboardSendsOrBreaksTheLine) {
         XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Return), False, CurrentTime);
         XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, XK_Control_L), False, CurrentTime);
         XFlush(x_);
-        EXPECT_TRUE(test_support::RunUntil([&] { return !mail.Text1.Text().empty() && mail.Text1.Text().back() == '\n'; }));
+        EXPECT_TRUE(
+            test_support::RunUntil([&] { return !mail.Text1.Text().empty() && mail.Text1.Text().back() == '\n'; }));
         EXPECT_EQ(mail.Text2.get_text(), "subject");
       } else {
         MultiLineBox& lines = box == &mail.Text1.view() ? mail.Text1 : mail.Text3;

@@ -41,8 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::Go;
-using test_support::HttpServer;
 using test_support::History;
+using test_support::HttpServer;
 using test_support::ReadBytes;
 using test_support::RunUntil;
 using test_support::TempDir;
@@ -115,8 +115,8 @@ class TrailWebKitTest : public testing::Test {
     WriteBytes(site / "before.html", SetsCookie("before=yes"));
     WriteBytes(site / "after.html", SetsCookie("after=yes"));
     WriteBytes(site / "counts.html", kCountsVisits);
-    WriteBytes(site / "cached.html", std::string("<html><head><title>cached</title></head><body>") + kMarker +
-                                         "</body></html>");
+    WriteBytes(site / "cached.html",
+               std::string("<html><head><title>cached</title></head><body>") + kMarker + "</body></html>");
     server_ = new HttpServer(site);
   }
 
@@ -127,7 +127,9 @@ class TrailWebKitTest : public testing::Test {
     scratch_dir_ = nullptr;
   }
 
-  void SetUp() override { DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_}); }
+  void SetUp() override {
+    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
+  }
 
   Form1& Start(const std::string& address) {
     const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);

@@ -55,8 +55,7 @@ void WriteSite(const fs::path& site) {
              "</script></head><body>Scheme</body></html>");
 }
 
-constexpr const char* kTrackerRules =
-    R"([{"trigger": {"url-filter": "tracker\\.js"}, "action": {"type": "block"}}])";
+constexpr const char* kTrackerRules = R"([{"trigger": {"url-filter": "tracker\\.js"}, "action": {"type": "block"}}])";
 
 class WebEngineTest : public testing::Test {
  protected:
@@ -177,14 +176,15 @@ class FakeSettingsPortal {
   FakeSettingsPortal(const FakeSettingsPortal&) = delete;
   FakeSettingsPortal& operator=(const FakeSettingsPortal&) = delete;
 
-  bool ready() { return RunUntil([&] { return owned_; }); }
+  bool ready() {
+    return RunUntil([&] { return owned_; });
+  }
 
   void Change(guint32 scheme) {
     scheme_ = scheme;
-    g_dbus_connection_emit_signal(bus_, nullptr, kPath, "org.freedesktop.portal.Settings", "SettingChanged",
-                                  g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme",
-                                                g_variant_new_uint32(scheme)),
-                                  nullptr);
+    g_dbus_connection_emit_signal(
+        bus_, nullptr, kPath, "org.freedesktop.portal.Settings", "SettingChanged",
+        g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme", g_variant_new_uint32(scheme)), nullptr);
   }
 
  private:
@@ -300,7 +300,8 @@ TEST_F(WebEngineTest, RulesThatDoNotParseAreReportedAndPagesLoadWithoutTheBlocke
   const struct {
     const char* name;
     const char* text;  // nullptr: no such file
-  } cases[] = {{"not JSON", "[{\"trigger\": "}, {"an unknown action", R"([{"trigger": {"url-filter": "x"}, "action": {"type": "jump"}}])"},
+  } cases[] = {{"not JSON", "[{\"trigger\": "},
+               {"an unknown action", R"([{"trigger": {"url-filter": "x"}, "action": {"type": "jump"}}])"},
                {"missing", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,7 +317,8 @@ TEST_F(WebEngineTest, RulesThatDoNotParseAreReportedAndPagesLoadWithoutTheBlocke
     ASSERT_TRUE(loaded);
     EXPECT_EQ(TrackerRequests(), before + 1);
     EXPECT_NE(errors.find("veloxa: " + rules.string() + ": the content blocker's rules cannot be used ("),
-              std::string::npos) << errors;
+              std::string::npos)
+        << errors;
     EXPECT_NE(errors.find("pages load without the blocker"), std::string::npos) << errors;
   }
 }
@@ -330,8 +332,7 @@ TEST_F(WebEngineTest, APagesColourSchemeFollowsTheDesktopsDarkPreference) {
     const char* scheme;
   } cases[] = {{false, 1, "dark"}, {true, 2, "light"}, {true, 0, "dark"}, {false, 0, "light"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE("GTK " + std::string(c.gtk_prefers_dark ? "dark" : "light") + ", portal " +
-                 std::to_string(c.portal));
+    SCOPED_TRACE("GTK " + std::string(c.gtk_prefers_dark ? "dark" : "light") + ", portal " + std::to_string(c.portal));
     SetGtkPrefersDark(c.gtk_prefers_dark);
     FakeSettingsPortal portal(c.portal);
     ASSERT_TRUE(portal.ready());

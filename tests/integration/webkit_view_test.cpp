@@ -2,34 +2,34 @@
 // The real web view in a real window on the test display, against pages
 // served from 127.0.0.1. The pointer and keys come through XTest, as a
 // user's would.
+#include "web/webkit_view.h"
+
 #include "core/drive_c.h"
 #include "support/http_server.h"
 #include "support/print_watch.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
-#include "web/webkit_view.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/window.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Xlib last: its macros (None, Bool) clash with the test framework's names.
 #include <X11/extensions/XTest.h>
@@ -48,8 +48,8 @@ using test_support::RunUntil;
 
 // Links and buttons sit at fixed places so the pointer can find them.
 std::string At(int left, int top) {
-  return "style=\"position:absolute; display:block; left:" + std::to_string(left) +
-         "px; top:" + std::to_string(top) + "px; width:200px; height:40px\"";
+  return "style=\"position:absolute; display:block; left:" + std::to_string(left) + "px; top:" + std::to_string(top) +
+         "px; width:200px; height:40px\"";
 }
 
 using test_support::ReadBytes;
@@ -58,71 +58,87 @@ using test_support::WriteBytes;
 
 void WriteSite(const fs::path& site) {
   WriteBytes(site / "titled.html",
-        "<html><head><title>Page A</title></head><body>"
-        "<a id=\"next\" href=\"untitled.html\" " + At(20, 20) + ">Next</a>"
-        "<iframe src=\"frame.html\" style=\"position:absolute; left:20px; top:300px\"></iframe>"
-        "</body></html>");
+             "<html><head><title>Page A</title></head><body>"
+             "<a id=\"next\" href=\"untitled.html\" " +
+                 At(20, 20) +
+                 ">Next</a>"
+                 "<iframe src=\"frame.html\" style=\"position:absolute; left:20px; top:300px\"></iframe>"
+                 "</body></html>");
   WriteBytes(site / "untitled.html", "<html><body>No title here</body></html>");
   WriteBytes(site / "report.html", "<html><head><title>.Q3/Q4 report&#1;</title></head><body>Q3</body></html>");
   WriteBytes(site / "frame.html", "<html><head><title>Frame</title></head><body>frame</body></html>");
   WriteBytes(site / "popups.html",
-        "<html><head><title>Popups</title></head><body>"
-        "<a href=\"blank-target.html\" target=\"_blank\" " + At(20, 20) + ">New window</a>"
-        "<button onclick=\"window.open('opened.html')\" " + At(20, 100) + ">Open</button>"
-        "<a href=\"mailto:link@example.org\" " + At(20, 180) + ">Mail</a>"
-        "</body></html>");
+             "<html><head><title>Popups</title></head><body>"
+             "<a href=\"blank-target.html\" target=\"_blank\" " +
+                 At(20, 20) +
+                 ">New window</a>"
+                 "<button onclick=\"window.open('opened.html')\" " +
+                 At(20, 100) +
+                 ">Open</button>"
+                 "<a href=\"mailto:link@example.org\" " +
+                 At(20, 180) +
+                 ">Mail</a>"
+                 "</body></html>");
   WriteBytes(site / "blank-target.html", "<html><head><title>Blank target</title></head></html>");
   WriteBytes(site / "opened.html", "<html><head><title>Opened</title></head></html>");
   WriteBytes(site / "cookie.html",
-        "<html><head><title>Cookie</title><script>"
-        "document.cookie = 'visited=yes; max-age=3600; path=/';"
-        "</script></head></html>");
+             "<html><head><title>Cookie</title><script>"
+             "document.cookie = 'visited=yes; max-age=3600; path=/';"
+             "</script></head></html>");
   // Every 100 ms the page tries one more way to reach the mail program by
   // itself; its title counts the tries.
   WriteBytes(site / "mail-tries.html",
-        "<html><head><title>tries 0</title></head><body>"
-        "<a href=\"mailto:clicked@example.org\" " + At(20, 20) + ">Mail</a>"
-        "<button onclick=\"location.href='mailto:first@example.org';"
-        "location.href='mailto:second@example.org'; frame('mailto:third@example.org')\" " + At(20, 100) +
-            ">Three at once</button>"
-        "<a id=\"hidden\" href=\"mailto:script-click@example.org\"></a>"
-        "<script>"
-        "function frame(address) { var f = document.createElement('iframe'); f.src = address;"
-        "  document.body.appendChild(f); }"
-        "var tries = 0;"
-        "setInterval(function() {"
-        "  var way = tries % 3;"
-        "  if (way == 0) location.href = 'mailto:timer@example.org';"
-        "  if (way == 1) document.getElementById('hidden').click();"
-        "  if (way == 2) frame('mailto:frame@example.org');"
-        "  document.title = 'tries ' + ++tries;"
-        "}, 100);"
-        "</script></body></html>");
+             "<html><head><title>tries 0</title></head><body>"
+             "<a href=\"mailto:clicked@example.org\" " +
+                 At(20, 20) +
+                 ">Mail</a>"
+                 "<button onclick=\"location.href='mailto:first@example.org';"
+                 "location.href='mailto:second@example.org'; frame('mailto:third@example.org')\" " +
+                 At(20, 100) +
+                 ">Three at once</button>"
+                 "<a id=\"hidden\" href=\"mailto:script-click@example.org\"></a>"
+                 "<script>"
+                 "function frame(address) { var f = document.createElement('iframe'); f.src = address;"
+                 "  document.body.appendChild(f); }"
+                 "var tries = 0;"
+                 "setInterval(function() {"
+                 "  var way = tries % 3;"
+                 "  if (way == 0) location.href = 'mailto:timer@example.org';"
+                 "  if (way == 1) document.getElementById('hidden').click();"
+                 "  if (way == 2) frame('mailto:frame@example.org');"
+                 "  document.title = 'tries ' + ++tries;"
+                 "}, 100);"
+                 "</script></body></html>");
   // The same with downloads: a script's click on a new download link, or a
   // move to a file that the server marks to be saved.
   WriteBytes(site / "download-tries.html",
-        "<html><head><title>tries 0</title></head><body>"
-        "<a href=\"data.bin?clicked\" download " + At(20, 20) + ">Download</a>"
-        "<button onclick=\"save('data.bin?one'); save('data.bin?two'); save('data.bin?three')\" " +
-            At(20, 100) + ">Three at once</button>"
-        "<script>"
-        "function save(address) { var a = document.createElement('a'); a.href = address;"
-        "  a.download = ''; document.body.appendChild(a); a.click(); }"
-        "var tries = 0;"
-        "setInterval(function() {"
-        "  if (tries % 2 == 0) save('data.bin?script-' + tries);"
-        "  else location.href = 'notes.txt?attachment&timer-' + tries;"
-        "  document.title = 'tries ' + ++tries;"
-        "}, 100);"
-        "</script></body></html>");
+             "<html><head><title>tries 0</title></head><body>"
+             "<a href=\"data.bin?clicked\" download " +
+                 At(20, 20) +
+                 ">Download</a>"
+                 "<button onclick=\"save('data.bin?one'); save('data.bin?two'); save('data.bin?three')\" " +
+                 At(20, 100) +
+                 ">Three at once</button>"
+                 "<script>"
+                 "function save(address) { var a = document.createElement('a'); a.href = address;"
+                 "  a.download = ''; document.body.appendChild(a); a.click(); }"
+                 "var tries = 0;"
+                 "setInterval(function() {"
+                 "  if (tries % 2 == 0) save('data.bin?script-' + tries);"
+                 "  else location.href = 'notes.txt?attachment&timer-' + tries;"
+                 "  document.title = 'tries ' + ++tries;"
+                 "}, 100);"
+                 "</script></body></html>");
   // Asks to print every 200 ms by itself, and once for a click on its button.
   WriteBytes(site / "print-tries.html",
-        "<html><head><title>tries 0</title></head><body>"
-        "<button onclick=\"print()\" " + At(20, 20) + ">Print</button>"
-        "<script>"
-        "var tries = 0;"
-        "setInterval(function() { print(); document.title = 'tries ' + ++tries; }, 200);"
-        "</script></body></html>");
+             "<html><head><title>tries 0</title></head><body>"
+             "<button onclick=\"print()\" " +
+                 At(20, 20) +
+                 ">Print</button>"
+                 "<script>"
+                 "var tries = 0;"
+                 "setInterval(function() { print(); document.title = 'tries ' + ++tries; }, 200);"
+                 "</script></body></html>");
   WriteBytes(site / "data.bin", std::string("\x00\x01\x02 binary data", 16));
   WriteBytes(site / "notes.txt", "notes to keep\n");
 }
@@ -134,10 +150,10 @@ void InstallMailProgram(const fs::path& log) {
   WriteBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
   fs::permissions(script, fs::perms::owner_all);
   WriteBytes(fs::path(g_get_user_data_dir()) / "applications" / "veloxa-test-mail.desktop",
-        "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" + script.string() +
-            " %u\nMimeType=x-scheme-handler/mailto;\n");
+             "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" + script.string() +
+                 " %u\nMimeType=x-scheme-handler/mailto;\n");
   WriteBytes(fs::path(g_get_user_config_dir()) / "mimeapps.list",
-        "[Default Applications]\nx-scheme-handler/mailto=veloxa-test-mail.desktop\n");
+             "[Default Applications]\nx-scheme-handler/mailto=veloxa-test-mail.desktop\n");
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -185,13 +201,12 @@ class WebKitViewTest : public testing::Test {
     WriteBytes(mail_log(), "");
     window_.set_default_size(640, 480);
     window_.move(0, 0);
-    UseView(std::make_unique<WebKitView>(
-        [this](const std::string& suggested, Gtk::Window* parent, SaveAnswer answer) {
-          asked_.push_back(suggested);
-          EXPECT_EQ(parent, &window_);
-          answer(answer_);
-          return std::unique_ptr<SaveQuestion>();
-        }));
+    UseView(std::make_unique<WebKitView>([this](const std::string& suggested, Gtk::Window* parent, SaveAnswer answer) {
+      asked_.push_back(suggested);
+      EXPECT_EQ(parent, &window_);
+      answer(answer_);
+      return std::unique_ptr<SaveQuestion>();
+    }));
   }
 
   // Puts `view` into the window in place of the one there.
@@ -340,9 +355,9 @@ TEST_F(WebKitViewTest, ReportsProgressOnItsScaleAndEmptiesTheBarAtTheEnd) {
     EXPECT_GE(progress, 0);
     EXPECT_LE(progress, scale);
   }
-  EXPECT_NE(std::find(progress_.begin(), progress_.end(),
-                      std::pair{WebKitView::kProgressScale, WebKitView::kProgressScale}),
-            progress_.end());
+  EXPECT_NE(
+      std::find(progress_.begin(), progress_.end(), std::pair{WebKitView::kProgressScale, WebKitView::kProgressScale}),
+      progress_.end());
   EXPECT_EQ(progress_.back(), (std::pair{0, WebKitView::kProgressScale}));
 }
 
@@ -509,8 +524,7 @@ TEST_F(WebKitViewDownloadTest, SavesWhatCannotBeShownWhereTheUserChose) {
   // The page stays; the download is no document of its own. The engine
   // gives up the download's address as the page's own a moment after it
   // decides to download, and a small file may be saved before that.
-  EXPECT_TRUE(RunUntil([&] { return view_->LocationURL() == server_->url("/titled.html"); }))
-      << view_->LocationURL();
+  EXPECT_TRUE(RunUntil([&] { return view_->LocationURL() == server_->url("/titled.html"); })) << view_->LocationURL();
 
   EXPECT_EQ(asked_, std::vector<std::string>{"data.bin"});
   EXPECT_EQ(ReadBytes(target_ / "chosen.bin"), ReadBytes(scratch_ / "site" / "data.bin"));
@@ -677,7 +691,8 @@ TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain
 TEST_F(WebKitViewTest, PrintToFileProposesThePageTitleInTheDocumentsFolder) {
   const fs::path documents = scratch_ / "Papers";
   fs::create_directories(documents);
-  WriteBytes(fs::path(g_get_user_config_dir()) / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents.string() + "\"\n");
+  WriteBytes(fs::path(g_get_user_config_dir()) / "user-dirs.dirs",
+             "XDG_DOCUMENTS_DIR=\"" + documents.string() + "\"\n");
   g_reload_user_special_dirs_cache();
   Show();
   ASSERT_TRUE(Load(server_->url("/report.html")));
@@ -742,15 +757,15 @@ TEST_F(WebKitViewTest, KeepsCookiesAndCacheInTheDriveFolder) {
   const fs::path windows = DriveCRoot() / "Windows";
   // The cookie file, made empty by the program before the engine opens it,
   // holds the page's cookie.
-  EXPECT_TRUE(RunUntil(
-      [&] { return ReadBytes(windows / "Cookies" / "cookies.sqlite").find("visited") != std::string::npos; }));
+  EXPECT_TRUE(
+      RunUntil([&] { return ReadBytes(windows / "Cookies" / "cookies.sqlite").find("visited") != std::string::npos; }));
   EXPECT_TRUE(RunUntil([&] { return fs::exists(windows / "Temporary Internet Files" / "WebKitCache"); }));
   // Only the user gets into the folders of the trail, whatever the umask
   // let through (the suite runs with none) and however the engine makes
   // what it keeps inside them.
   const fs::path cache = windows / "Temporary Internet Files";
-  for (const fs::path& folder : {DriveCRoot().parent_path(), DriveCRoot(), windows, windows / "Cookies",
-                                 cache, cache / "Site Data"}) {
+  for (const fs::path& folder :
+       {DriveCRoot().parent_path(), DriveCRoot(), windows, windows / "Cookies", cache, cache / "Site Data"}) {
     SCOPED_TRACE(folder);
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms(0700));
   }

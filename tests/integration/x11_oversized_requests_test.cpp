@@ -29,8 +29,7 @@ TEST(PropertyErrors, ARefusedPropertyNeitherEndsTheProgramNorStopsLaterRequests)
   testing::internal::CaptureStderr();
   const std::string huge(17 * 1024 * 1024, 'q');
   XChangeProperty(x, xid, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False), 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(huge.data()),
-                  static_cast<int>(huge.size()));
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(huge.data()), static_cast<int>(huge.size()));
   XSync(x, False);
   while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
   const std::string errors = testing::internal::GetCapturedStderr();

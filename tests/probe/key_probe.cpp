@@ -3,15 +3,15 @@
 // first argument that appends every key press it receives to the file named
 // by its second, one line each: key name, modifiers, text, separated by
 // tabs. A third argument makes it take that many milliseconds over each
-// key, as a program that does much with each key would. Modifiers are a comma-separated subset of shift, lock, ctrl, alt,
-// super; text is the character the key gives, empty for a key without one.
-// A GTK window answers _NET_WM_PING, so a sender can wait until it has
-// handled its keys.
+// key, as a program that does much with each key would. Modifiers are a comma-separated subset of shift, lock, ctrl,
+// alt, super; text is the character the key gives, empty for a key without one. A GTK window answers _NET_WM_PING, so a
+// sender can wait until it has handled its keys.
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
-
 #include <unistd.h>
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,15 +19,14 @@
 #include <string>
 #include <thread>
 
-#include <X11/Xatom.h>
-#include <gdk/gdkx.h>
-
 namespace {
 
 std::string Modifiers(guint state) {
-  static constexpr std::pair<guint, const char*> kNames[] = {
-      {GDK_SHIFT_MASK, "shift"}, {GDK_LOCK_MASK, "lock"}, {GDK_CONTROL_MASK, "ctrl"},
-      {GDK_MOD1_MASK, "alt"},    {GDK_MOD4_MASK, "super"}};
+  static constexpr std::pair<guint, const char*> kNames[] = {{GDK_SHIFT_MASK, "shift"},
+                                                             {GDK_LOCK_MASK, "lock"},
+                                                             {GDK_CONTROL_MASK, "ctrl"},
+                                                             {GDK_MOD1_MASK, "alt"},
+                                                             {GDK_MOD4_MASK, "super"}};
   std::string out;
   for (auto [mask, name] : kNames) {
     if (state & mask) out += (out.empty() ? "" : ",") + std::string(name);
@@ -53,8 +52,8 @@ class ProbeWindow : public Gtk::Window {
     GdkWindow* window = get_window()->gobj();
     long pid = getpid();
     XChangeProperty(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window),
-                    gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(window), "_NET_WM_PID"),
-                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+                    gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(window), "_NET_WM_PID"), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
   }
 
   bool on_key_press_event(GdkEventKey* event) override {

@@ -2,6 +2,8 @@
 #pragma once
 // The private X display every case of a test binary shares, with openbox on
 // it when VELOXA_TEST_WINDOW_MANAGER is set, and GTK started on it once.
+// The includes keep their order: gtkmm before Xlib, whose macros break it.
+// clang-format off
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
 
@@ -12,6 +14,7 @@
 
 // Xlib last: its macros (Status, None, Bool) clash with the names above.
 #include "support/keys_probe.h"
+// clang-format on
 
 namespace veloxa::keys_test {
 

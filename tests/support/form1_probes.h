@@ -59,8 +59,8 @@ inline void ClickAddressListRow(Form1& form, int index) {
   Gdk::Rectangle cell;
   view.get_cell_area(row, *view.get_column(0), cell);
   int x = 0, y = 0;
-  view.convert_bin_window_to_widget_coords(cell.get_x() + cell.get_width() / 2, cell.get_y() + cell.get_height() / 2,
-                                           x, y);
+  view.convert_bin_window_to_widget_coords(cell.get_x() + cell.get_width() / 2, cell.get_y() + cell.get_height() / 2, x,
+                                           y);
   Click(view, x, y);
 }
 

@@ -2,15 +2,14 @@
 #include "support/http_server.h"
 
 #include <glib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #ifndef VELOXA_SOURCE_DIR
 #error "VELOXA_SOURCE_DIR must name the source tree"
@@ -26,8 +25,9 @@ HttpServer::HttpServer(const std::filesystem::path& folder, const std::optional<
   g_free(log_dir);
   std::ofstream(log_).flush();
 
-  std::vector<std::string> args = {"python3", VELOXA_SOURCE_DIR "/tests/support/http_server.py",
-                                   "--directory", folder.string(), "--log", log_.string()};
+  std::vector<std::string> args = {"python3",     VELOXA_SOURCE_DIR "/tests/support/http_server.py",
+                                   "--directory", folder.string(),
+                                   "--log",       log_.string()};
   if (tls) {
     args.insert(args.end(), {"--cert", tls->certificate.string(), "--key", tls->key.string()});
   }
@@ -38,8 +38,8 @@ HttpServer::HttpServer(const std::filesystem::path& folder, const std::optional<
   gint out = -1;
   GError* error = nullptr;
   if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr,
-                                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
-                                nullptr, nullptr, &pid_, nullptr, &out, nullptr, &error)) {
+                                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                                nullptr, &pid_, nullptr, &out, nullptr, &error)) {
     std::string message = error->message;
     g_error_free(error);
     throw std::runtime_error("cannot start the test server: " + message);

@@ -2,12 +2,12 @@
 #pragma once
 // A test web server on 127.0.0.1 (http_server.py): serves a folder on a
 // port the system picks and records the paths it was asked for.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace veloxa::test_support {
 
@@ -19,8 +19,7 @@ struct TlsFiles {
 class HttpServer {
  public:
   // Starts serving `folder`; throws std::runtime_error when it cannot.
-  explicit HttpServer(const std::filesystem::path& folder,
-                      const std::optional<TlsFiles>& tls = std::nullopt);
+  explicit HttpServer(const std::filesystem::path& folder, const std::optional<TlsFiles>& tls = std::nullopt);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

@@ -61,8 +61,8 @@ std::vector<unsigned long> Longs(Display* d, Window w, const char* property, Ato
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> out;
-  if (XGetWindowProperty(d, w, Intern(d, property), 0, 4096, False, type, &actual, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(d, w, Intern(d, property), 0, 4096, False, type, &actual, &format, &count, &after, &data) ==
+          Success &&
       actual == type && format == 32) {
     auto* items = reinterpret_cast<unsigned long*>(data);
     out.assign(items, items + count);
@@ -79,9 +79,9 @@ bool WindowManagerRuns(Display* d) {
 PrivateDisplay::PrivateDisplay(bool window_manager) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe");
-  xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                 "-nolisten", "tcp", "-noreset"},
-                fds[1], true);
+  xvfb_ = Spawn(
+      {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+      fds[1], true);
   close(fds[1]);
   std::string number;
   char c = 0;
@@ -133,8 +133,8 @@ std::string TitleOf(Display* d, Window w) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(d, w, Intern(d, property), 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                       &after, &data);
+    XGetWindowProperty(d, w, Intern(d, property), 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                       &data);
     std::string title = data && format == 8 ? std::string(reinterpret_cast<char*>(data), count) : "";
     if (data) XFree(data);
     if (!title.empty()) return title;
@@ -160,9 +160,12 @@ Window WindowWithTitle(Display* d, const std::string& title, Window from) {
 
 const char* NameOf(Program program) {
   switch (program) {
-    case Program::kGtk: return "GTK probe";
-    case Program::kTk: return "Tk";
-    default: return "xterm";
+    case Program::kGtk:
+      return "GTK probe";
+    case Program::kTk:
+      return "Tk";
+    default:
+      return "xterm";
   }
 }
 
@@ -174,10 +177,12 @@ Probe::Probe(const std::string& title, Program program, int delay_ms) : title_(t
     case Program::kGtk:
       pid_ = Spawn({VELOXA_KEY_PROBE, title, log_.string(), std::to_string(delay_ms)});
       break;
-    case Program::kTk: pid_ = Spawn({"python3", VELOXA_TK_PROBE, title, log_.string()}); break;
+    case Program::kTk:
+      pid_ = Spawn({"python3", VELOXA_TK_PROBE, title, log_.string()});
+      break;
     case Program::kXterm:
-      pid_ = Spawn({"xterm", "-u8", "-T", title, "-geometry", "80x24", "-e", VELOXA_BYTE_RECORDER, log_.string()},
-                   -1, true);
+      pid_ = Spawn({"xterm", "-u8", "-T", title, "-geometry", "80x24", "-e", VELOXA_BYTE_RECORDER, log_.string()}, -1,
+                   true);
       break;
   }
 }
@@ -189,10 +194,12 @@ void Probe::Kill() { kill(pid_, SIGKILL); }
 Window Probe::WaitForWindow(Display* d) const {
   Window w = None;
   fs::path ready = log_.string() + ".ready";
-  test_support::RunUntil([&] {
-    if (program_ == Program::kGtk) return (w = WindowOfPid(d, pid_)) != None;
-    return fs::exists(ready) && (w = WindowWithTitle(d, title_)) != None;
-  }, 20s);
+  test_support::RunUntil(
+      [&] {
+        if (program_ == Program::kGtk) return (w = WindowOfPid(d, pid_)) != None;
+        return fs::exists(ready) && (w = WindowWithTitle(d, title_)) != None;
+      },
+      20s);
   return w;
 }
 
@@ -218,8 +225,8 @@ std::string Probe::TextOnceArrived(const std::string& expected, std::chrono::mil
 }
 
 bool IsModifierName(const std::string& name) {
-  for (const char* m : {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Meta_L",
-                        "Meta_R", "Super_L", "Super_R", "ISO_Level3_Shift", "Caps_Lock"}) {
+  for (const char* m : {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Meta_L", "Meta_R", "Super_L",
+                        "Super_R", "ISO_Level3_Shift", "Caps_Lock"}) {
     if (name == m) return true;
   }
   return false;

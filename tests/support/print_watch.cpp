@@ -5,14 +5,13 @@
 
 #include <gio/gunixfdlist.h>
 #include <gtk/gtkunixprint.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <fstream>
 #include <vector>
-
-#include <unistd.h>
 
 namespace veloxa::test_support {
 namespace {
@@ -69,7 +68,8 @@ bool ClickFilePrinterRow(GtkWidget* widget) {
   if (!GTK_IS_CONTAINER(widget)) return false;
   GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
   bool clicked = false;
-  for (GList* child = children; child && !clicked; child = child->next) clicked = ClickFilePrinterRow(GTK_WIDGET(child->data));
+  for (GList* child = children; child && !clicked; child = child->next)
+    clicked = ClickFilePrinterRow(GTK_WIDGET(child->data));
   g_list_free(children);
   return clicked;
 }
@@ -141,15 +141,15 @@ FakePrintPortal::FakePrintPortal(const std::filesystem::path& output) : output_(
   if (!bus_) return;
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kPortalInterface, nullptr);
   static const GDBusInterfaceVTable vtable = {&FakePrintPortal::Call, nullptr, nullptr, {}};
-  object_ = g_dbus_connection_register_object(bus_, kPortalObject, node->interfaces[0], &vtable, this, nullptr,
-                                              nullptr);
+  object_ =
+      g_dbus_connection_register_object(bus_, kPortalObject, node->interfaces[0], &vtable, this, nullptr, nullptr);
   g_dbus_node_info_unref(node);
   // Not queued: when another portal holds the name, ready() says so at once.
   owner_ = g_bus_own_name_on_connection(
       bus_, kPortalName, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
       [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakePrintPortal*>(self)->owned_ = true; },
-      [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakePrintPortal*>(self)->refused_ = true; },
-      this, nullptr);
+      [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakePrintPortal*>(self)->refused_ = true; }, this,
+      nullptr);
   RunUntil([&] { return owned_ || refused_; }, 5s);
 }
 
@@ -159,9 +159,8 @@ FakePrintPortal::~FakePrintPortal() {
   if (bus_) g_object_unref(bus_);
 }
 
-void FakePrintPortal::Call(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*,
-                           const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
-                           gpointer self) {
+void FakePrintPortal::Call(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*, const gchar* method,
+                           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
   auto* me = static_cast<FakePrintPortal*>(self);
   if (g_strcmp0(method, "PreparePrint") == 0) {
     me->Prepare(bus, sender, parameters, invocation);
@@ -209,7 +208,8 @@ void FakePrintPortal::Print(GVariant* parameters, GDBusMethodInvocation* invocat
   if (fd >= 0) close(fd);
   std::filesystem::create_directories(output_.parent_path());
   std::ofstream(output_, std::ios::binary) << document;
-  g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", "/org/freedesktop/portal/desktop/request/done"));
+  g_dbus_method_invocation_return_value(invocation,
+                                        g_variant_new("(o)", "/org/freedesktop/portal/desktop/request/done"));
 }
 
 }  // namespace veloxa::test_support

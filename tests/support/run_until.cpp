@@ -12,7 +12,8 @@ namespace {
 bool RunUntilTime(const std::function<bool()>& done, gint64 deadline) {
   // Wakes the loop now and then so the condition is checked even when no
   // event arrives.
-  guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  guint tick = g_timeout_add(
+      10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   bool met = done();
   while (!met && g_get_monotonic_time() < deadline) {
     g_main_context_iteration(nullptr, TRUE);

@@ -17,8 +17,7 @@ namespace veloxa::test_support {
 double WaitScale();
 
 // True when `done` became true; false when the bound ran out first.
-bool RunUntil(const std::function<bool()>& done,
-              std::chrono::milliseconds bound = std::chrono::seconds(20));
+bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(20));
 
 // Runs the loop for the period by the clock, whatever the build's speed.
 void RunFor(std::chrono::milliseconds period);

@@ -3,11 +3,10 @@
 
 #include "support/run_until.h"
 
-#include <gdk/gdkx.h>
 #include <gtkmm/window.h>
-
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <gdk/gdkx.h>
 
 namespace veloxa::test_support {
 
@@ -126,8 +125,8 @@ void WaitForFrame(Gtk::Widget& in_window) {
   GdkFrameClock* clock = window ? gdk_window_get_frame_clock(window) : nullptr;
   if (!clock) return;
   bool drawn = false;
-  gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* done) { *done = true; }),
-                                            &drawn);
+  gulong handler =
+      g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* done) { *done = true; }), &drawn);
   gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
   RunUntil([&] { return drawn; }, std::chrono::seconds(5));
   g_signal_handler_disconnect(clock, handler);

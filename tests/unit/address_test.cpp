@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How typed addresses become addresses the engine loads.
 #include "core/address.h"
+
 #include "core/drive_c.h"
 
 #include <glib.h>
@@ -28,13 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Empty text opens a blank page.
         Case{"", "about:blank"}, Case{"  \t ", "about:blank"},
         // No scheme: the web is meant.
-        Case{"example.org", "http://example.org"},
-        Case{"www.example.org/a b.html", "http://www.example.org/a b.html"},
-        Case{"  example.org  ", "http://example.org"},
-        Case{"hello", "http://hello"},
+        Case{"example.org", "http://example.org"}, Case{"www.example.org/a b.html", "http://www.example.org/a b.html"},
+        Case{"  example.org  ", "http://example.org"}, Case{"hello", "http://hello"},
         // A host and port looks like a scheme but is not one.
-        Case{"localhost:8000/a.html", "http://localhost:8000/a.html"},
-        Case{"localhost:8000", "http://localhost:8000"},
+        Case{"localhost:8000/a.html", "http://localhost:8000/a.html"}, Case{"localhost:8000", "http://localhost:8000"},
         Case{"127.0.0.1:8000/a.html", "http://127.0.0.1:8000/a.html"},
         Case{"example.org:8080?q=1", "http://example.org:8080?q=1"},
         Case{"example.org:8080#top", "http://example.org:8080#top"},
@@ -42,11 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"http://", "http://"}, Case{"https://example.org/", "https://example.org/"},
         Case{"HTTP://Example.org", "HTTP://Example.org"}, Case{"about:blank", "about:blank"},
         Case{"mailto:someone@example.org", "mailto:someone@example.org"},
-        Case{"view-source:http://example.org", "view-source:http://example.org"},
-        Case{"foo:bar", "foo:bar"},
+        Case{"view-source:http://example.org", "view-source:http://example.org"}, Case{"foo:bar", "foo:bar"},
         // Absolute paths are files, escaped as addresses.
-        Case{"/tmp/page.html", "file:///tmp/page.html"},
-        Case{"/tmp/a b#1.html", "file:///tmp/a%20b%231.html"},
+        Case{"/tmp/page.html", "file:///tmp/page.html"}, Case{"/tmp/a b#1.html", "file:///tmp/a%20b%231.html"},
         Case{"/tmp/./x/../page.html", "file:///tmp/page.html"},
         // Only drive C has a folder; other drives name nothing here.
         Case{"D:\\page.html", "D:\\page.html"}));

@@ -13,8 +13,7 @@ namespace {
 
 TEST(DriveCTest, RootIsInTheUserDataFolder) {
   const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home == nullptr)
-    GTEST_SKIP() << "run through tests/isolated.sh, which sets XDG_DATA_HOME";
+  if (data_home == nullptr) GTEST_SKIP() << "run through tests/isolated.sh, which sets XDG_DATA_HOME";
   EXPECT_EQ(DriveCRoot(), std::filesystem::path(data_home) / "veloxa" / "drive_c");
 }
 
@@ -44,8 +43,8 @@ TEST(DriveCTest, MapsDriveCPathsIntoTheRoot) {
 }
 
 TEST(DriveCTest, LeavesOtherPathsAlone) {
-  for (const char* path : {"D:\\Windows\\System\\last.dll", "relative\\notes.txt", "notes.txt",
-                           "/tmp/notes.txt", "", "C", "\\\\server\\share\\C:\\x", "CC:\\x"}) {
+  for (const char* path : {"D:\\Windows\\System\\last.dll", "relative\\notes.txt", "notes.txt", "/tmp/notes.txt", "",
+                           "C", "\\\\server\\share\\C:\\x", "CC:\\x"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(MapDriveC(path).string(), path);
   }

@@ -4,8 +4,8 @@
 #include "core/drive_c.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,9 +36,7 @@ Names Entries(const fs::path& folder) {
   return names;
 }
 
-bool Contains(const Status& status, const std::string& text) {
-  return status.error().find(text) != std::string::npos;
-}
+bool Contains(const Status& status, const std::string& text) { return status.error().find(text) != std::string::npos; }
 
 // A delete whose note of files left on purpose the case does not need.
 Status Delete(const std::string& path) {
@@ -97,8 +95,8 @@ class FileServicesTest : public testing::Test {
 };
 
 TEST_F(FileServicesTest, WildcardsInTheLastPartMatchNamesAsTheyAre) {
-  const Names files = {"a.txt", "b.TXT", "abc", "aXc", "a.b.c", "no dot", "x y.txt",
-                       "report1.txt", "report?.txt", "\xC3\xA9.txt", " "};
+  const Names files = {"a.txt",   "b.TXT",       "abc",         "aXc",          "a.b.c", "no dot",
+                       "x y.txt", "report1.txt", "report?.txt", "\xC3\xA9.txt", " "};
   struct Case {
     const char* pattern;
     Names deleted;
@@ -157,11 +155,14 @@ TEST_F(FileServicesTest, APatternLeavesHiddenAndReadOnlyFilesAndSaysWhich) {
       {"*.txt", {"a.txt", "b.txt", "locked.txt"}, {"locked.txt"}, {"a.txt", "b.txt"}, {"\"locked.txt\""}, true},
       {"*", {"a", "b"}, {}, {"a", "b"}, {}, true},
       {".*", {".bashrc", "a.txt"}, {}, {}, {"No file was deleted in", "1 hidden file was left", "\".bashrc\""}, false},
-      {"locked*", {"locked1", "locked2", "other"}, {"locked1", "locked2"}, {},
-       {"No file was deleted in", "2 read-only files were left", "\"locked1\", \"locked2\""}, false},
-      {".bashrc", {".bashrc", ".profile"}, {}, {".bashrc"}, {}, true},
-      {"locked.txt", {"locked.txt"}, {"locked.txt"}, {}, {"/locked.txt\" is read-only, so it was not deleted."},
+      {"locked*",
+       {"locked1", "locked2", "other"},
+       {"locked1", "locked2"},
+       {},
+       {"No file was deleted in", "2 read-only files were left", "\"locked1\", \"locked2\""},
        false},
+      {".bashrc", {".bashrc", ".profile"}, {}, {".bashrc"}, {}, true},
+      {"locked.txt", {"locked.txt"}, {"locked.txt"}, {}, {"/locked.txt\" is read-only, so it was not deleted."}, false},
       {"*.log",
        {".01.log", ".02.log", ".03.log", ".04.log", ".05.log", ".06.log", ".07.log", ".08.log", ".09.log", ".10.log",
         ".11.log", ".12.log", "kept"},
@@ -415,7 +416,8 @@ TEST_F(FileServicesTest, CopyRefusesWhatItMustNotReplaceAndChangesNothing) {
       {folder / "source.txt", folder / "soft-link.txt", "are the same file"},
       {folder / "soft-link.txt", folder / "." / "source.txt", "are the same file"},
       {folder / "source.txt", folder / "sub", "is a folder"},
-      {folder / "source.txt", folder / "missing" / "x.txt", "The folder \"" + (folder / "missing").string() + "\" does not exist"},
+      {folder / "source.txt", folder / "missing" / "x.txt",
+       "The folder \"" + (folder / "missing").string() + "\" does not exist"},
       {folder / "source.txt", folder / "other.txt" / "x.txt", "is not a folder"},
       {folder / "source.txt", folder / "fifo", "is not an ordinary file"},
       {folder / "missing.txt", folder / "other.txt", "There is no file"},

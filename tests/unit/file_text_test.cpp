@@ -59,8 +59,8 @@ TEST(FileTextTest, ATextReadBySlicesIsTheWholeFilesWhereverTheSlicesEnd) {
       {"lines", "a\r\nb\r\n\r\nc", "a\r\nb\r\n\r\nc", "UTF-8", false, false},
       {"lone CRs and LFs", "a\rb\nc\r\r\n", "a\r\nb\nc\r\n", "UTF-8", true, false},
       {"a lone CR last", "a\r\nb\r", "a\r\nb", "UTF-8", true, false},
-      {"UTF-8 of two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\r\n\xF0\x9F\x98\x80\r\n", "é€\r\n😀",
-       "UTF-8", true, false},
+      {"UTF-8 of two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\r\n\xF0\x9F\x98\x80\r\n", "é€\r\n😀", "UTF-8", true,
+       false},
       {"Windows-1252 after ASCII", "caf\r\ncaf\xE9\r\n\x80", "caf\r\ncafé\r\n€", "WINDOWS-1252", false, false},
       {"UTF-8 and a byte outside it", "\xE2\x82\xAC\r\n\x80", "€\r\n€", "UTF-8", false, true},
       {"cut off inside a character", "ab\xE2\x82", "ab\u00E2\u201A", "WINDOWS-1252", false, false},
@@ -89,8 +89,8 @@ TEST(FileTextTest, ATextReadBySlicesIsTheWholeFilesWhereverTheSlicesEnd) {
 class Latin9Locale {
  public:
   Latin9Locale() {
-    const std::string command = "localedef -c -i POSIX -f ISO-8859-15 '" + (folder_ / "latin9").string() +
-                                "' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -c -i POSIX -f ISO-8859-15 '" + (folder_ / "latin9").string() + "' >/dev/null 2>&1";
     // Whether it worked shows in whether the locale can be set.
     [[maybe_unused]] const int status = std::system(command.c_str());
     ::setenv("LOCPATH", folder_.path().c_str(), 1);

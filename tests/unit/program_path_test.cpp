@@ -71,8 +71,8 @@ class FindProgramTest : public testing::Test {
   std::string Path() const {
     // An empty entry and "." name the start folder, and "sub" a folder in
     // it.
-    return ":.:sub:" + (dir / "text").string() + ":" + (dir / "folder").string() + ":" + (dir / "bin").string() +
-           ":" + (dir / "later").string() + ":";
+    return ":.:sub:" + (dir / "text").string() + ":" + (dir / "folder").string() + ":" + (dir / "bin").string() + ":" +
+           (dir / "later").string() + ":";
   }
 
   TempDir dir{"find-program"};

@@ -64,8 +64,8 @@ TEST_F(SaveFileTest, SavingThroughASymbolicLinkReplacesItsTarget) {
     const char* name;
     fs::path points_to;
   };
-  for (const Link& link : {Link{"absolute", target}, Link{"relative", "real/target.txt"},
-                           Link{"chained", "absolute"}}) {
+  for (const Link& link :
+       {Link{"absolute", target}, Link{"relative", "real/target.txt"}, Link{"chained", "absolute"}}) {
     SCOPED_TRACE(link.name);
     fs::create_symlink(link.points_to, dir / link.name);
     const std::string content = std::string("saved through ") + link.name + "\r\n";
@@ -93,11 +93,12 @@ TEST_F(SaveFileTest, WhatCannotBeSavedIsRefusedWithThePathAndLeftAlone) {
     fs::path file;
     const char* reason;
   };
-  for (const Refusal& c : {Refusal{"missing folder", dir / "missing" / "a.txt", "its folder does not exist"},
-                           Refusal{"folder that is a file", dir / "plain" / "a.txt", "a part of its path is not a folder"},
-                           Refusal{"a folder", dir / "folder", "it is a folder"},
-                           Refusal{"a FIFO", dir / "fifo", "it is not an ordinary file"},
-                           Refusal{"a loop of links", dir / "loop-a", "too many symbolic links"}}) {
+  for (const Refusal& c :
+       {Refusal{"missing folder", dir / "missing" / "a.txt", "its folder does not exist"},
+        Refusal{"folder that is a file", dir / "plain" / "a.txt", "a part of its path is not a folder"},
+        Refusal{"a folder", dir / "folder", "it is a folder"},
+        Refusal{"a FIFO", dir / "fifo", "it is not an ordinary file"},
+        Refusal{"a loop of links", dir / "loop-a", "too many symbolic links"}}) {
     SCOPED_TRACE(c.name);
     const Status saved = SaveFile(c.file, "new\r\n");
     ASSERT_FALSE(saved);

@@ -57,8 +57,7 @@ class SettingsTest : public ::testing::Test {
 
   // The message about line `line` of the file, naming `what`.
   ::testing::Matcher<std::string> About(int line, const std::string& what) const {
-    return ::testing::AllOf(HasSubstr(file.string() + ":" + std::to_string(line) + ": "),
-                            HasSubstr(what));
+    return ::testing::AllOf(HasSubstr(file.string() + ":" + std::to_string(line) + ": "), HasSubstr(what));
   }
 
   TempDir dir;
@@ -68,8 +67,7 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, SettingsFileIsInTheUserConfigFolder) {
   const char* config_home = std::getenv("XDG_CONFIG_HOME");
-  if (config_home == nullptr)
-    GTEST_SKIP() << "run through tests/isolated.sh, which sets XDG_CONFIG_HOME";
+  if (config_home == nullptr) GTEST_SKIP() << "run through tests/isolated.sh, which sets XDG_CONFIG_HOME";
   EXPECT_EQ(SettingsFile(), std::filesystem::path(config_home) / "veloxa" / "veloxa.ini");
 }
 
@@ -77,8 +75,7 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaultsSilently) {
   const Settings settings = LoadSettings(file, errors);
   EXPECT_THAT(Messages(), IsEmpty());
   const SiteUrls defaults = SiteUrls::Defaults();
-  for (const SiteUrlKey& key : kSiteUrlKeys)
-    EXPECT_EQ(settings.urls.*key.field, defaults.*key.field);
+  for (const SiteUrlKey& key : kSiteUrlKeys) EXPECT_EQ(settings.urls.*key.field, defaults.*key.field);
   EXPECT_TRUE(settings.sign_in.Verify(kDefaultPassword));
 }
 
@@ -90,8 +87,7 @@ TEST_F(SettingsTest, DefaultsHaveTheFixedPartsAndReadBackUnchanged) {
   EXPECT_TRUE(defaults.AuctionItemPage.ends_with("/aw-cgi/eBayISAPI.dll?ViewItem&item="));
 
   std::string text = "[SiteUrls]\n";
-  for (const SiteUrlKey& key : kSiteUrlKeys)
-    text += std::string(key.name) + "=" + defaults.*key.field + "\n";
+  for (const SiteUrlKey& key : kSiteUrlKeys) text += std::string(key.name) + "=" + defaults.*key.field + "\n";
   const Settings settings = Load(text);
   EXPECT_THAT(Messages(), IsEmpty());
   for (const SiteUrlKey& key : kSiteUrlKeys) {
@@ -105,8 +101,8 @@ TEST_F(SettingsTest, PasswordMatchesOnlyExactly) {
   EXPECT_EQ(default_password.size(), 12u);
   EXPECT_EQ(std::count(default_password.begin(), default_password.end(), ' '), 1);
   EXPECT_TRUE(password.Verify(kDefaultPassword));
-  for (const char* wrong : {"", "amber meadow ", " amber meadow", "Amber meadow", "amber  meadow",
-                            "amber meado", "amber"}) {
+  for (const char* wrong :
+       {"", "amber meadow ", " amber meadow", "Amber meadow", "amber  meadow", "amber meado", "amber"}) {
     EXPECT_FALSE(password.Verify(wrong)) << '"' << wrong << '"';
   }
   EXPECT_FALSE(SignInPassword::FromHash("").Verify(""));
@@ -135,8 +131,7 @@ TEST_F(SettingsTest, ReadsEveryKey) {
   for (const auto& [name, value] : values) text += std::string(name) + " =  " + value + " \r\n";
   const Settings settings = Load(text);
   EXPECT_THAT(Messages(), IsEmpty());
-  for (const auto& [name, value] : values)
-    EXPECT_EQ(settings.urls.*KeyNamed(name).field, value) << name;
+  for (const auto& [name, value] : values) EXPECT_EQ(settings.urls.*KeyNamed(name).field, value) << name;
 }
 
 TEST_F(SettingsTest, SignInPageFollowsTheUsersMakerSite) {
@@ -154,8 +149,7 @@ TEST_F(SettingsTest, SignInPageFollowsTheUsersMakerSite) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    EXPECT_EQ(Load(std::string("[SiteUrls]\n") + c.lines + "\n").urls.MakerSignInPage,
-              c.sign_in_page);
+    EXPECT_EQ(Load(std::string("[SiteUrls]\n") + c.lines + "\n").urls.MakerSignInPage, c.sign_in_page);
   }
 }
 
@@ -173,9 +167,8 @@ TEST_F(SettingsTest, UnknownGroupsAndKeysAreReportedByLineAndTheRestIsRead) {
       "YahooSearch=https://yahoo.example/\n"
       "MakerSite[de]=https://maker.example/de\n"
       "Colour=red\n");
-  EXPECT_THAT(Messages(),
-              ::testing::ElementsAre(About(4, "Colour"), About(5, "[Window]"), About(8, "Password"),
-                                     About(8, kNoneAccepted), About(11, "MakerSite[de]")));
+  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(4, "Colour"), About(5, "[Window]"), About(8, "Password"),
+                                                 About(8, kNoneAccepted), About(11, "MakerSite[de]")));
   EXPECT_EQ(settings.urls.MakerSite, "https://maker.example");
   EXPECT_EQ(settings.urls.YahooSearch, "https://yahoo.example/");
 }
@@ -196,8 +189,7 @@ TEST_F(SettingsTest, BadValuesAreReportedAndKeepTheirDefaults) {
       {"SiteUrls", "MakerMailto=mailto:"},
       {"SiteUrls", "NetfindSearch=http://search.example/search/"},
       {"SiteUrls", "AuctionItemPage=http://auction.example/item="},
-      {"SiteUrls",
-       "AuctionItemPage=http://auction.example/shop/aw-cgi/eBayISAPI.dll?ViewItem&item="},
+      {"SiteUrls", "AuctionItemPage=http://auction.example/shop/aw-cgi/eBayISAPI.dll?ViewItem&item="},
       {"SiteUrls", "MakerSignInPage=http://maker.example/login.html"},
   };
   const SiteUrls defaults = SiteUrls::Defaults();
@@ -205,8 +197,7 @@ TEST_F(SettingsTest, BadValuesAreReportedAndKeepTheirDefaults) {
     SCOPED_TRACE(c.line);
     errors.str("");
     const std::string key = c.line.substr(0, c.line.find('='));
-    const Settings settings =
-        Load("[" + std::string(c.group) + "]\n# the value:\n" + c.line + "\n");
+    const Settings settings = Load("[" + std::string(c.group) + "]\n# the value:\n" + c.line + "\n");
     EXPECT_THAT(Messages(), ::testing::ElementsAre(About(3, key)));
     EXPECT_EQ(settings.urls.*KeyNamed(key).field, defaults.*KeyNamed(key).field);
   }
@@ -232,8 +223,7 @@ TEST_F(SettingsTest, AStoredHashIsUsedOnlyWhenItCanBeReadAndIsWithinTheCostLimit
   char argon2i[crypto_pwhash_STRBYTES];
   ASSERT_EQ(crypto_pwhash_str_alg(argon2i, kDefaultPassword, std::strlen(kDefaultPassword),
                                   crypto_pwhash_argon2i_OPSLIMIT_INTERACTIVE,
-                                  crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE,
-                                  crypto_pwhash_ALG_ARGON2I13),
+                                  crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2I13),
             0);
   const std::string usable = HashWithCosts("gold oranges", 2, 8);
   const std::string stronger = HashWithCosts("gold oranges", kMaxHashPasses + 1, 8);
@@ -309,11 +299,7 @@ TEST_F(SettingsTest, WebProcessMemoryLimitIsAQuarterOfTheMachineAndAtMost4GiB) {
     std::uint32_t limit_mb;
   } cases[] = {
       {512 * 1024 * 1024, 256},  // never below what a page needs
-      {2 * kGiB, 512},
-      {6 * kGiB + 1, 1536},
-      {16 * kGiB, 4096},
-      {23 * kGiB, 4096},
-      {1024 * kGiB, 4096},
+      {2 * kGiB, 512},          {6 * kGiB + 1, 1536}, {16 * kGiB, 4096}, {23 * kGiB, 4096}, {1024 * kGiB, 4096},
   };
   for (const auto& c : cases) EXPECT_EQ(WebProcessMemoryLimitFor(c.machine), c.limit_mb) << c.machine;
 
@@ -327,25 +313,22 @@ TEST_F(SettingsTest, WebProcessMemoryLimitIsReadInMegabytesAndABadOneKeepsTheDef
     const char* value;
     std::uint32_t limit_mb;  // 0: refused
   } cases[] = {
-      {"300", 300},      {" 1024 ", 1024}, {"256", 256},  {"1048576", 1048576}, {"0512", 512},
-      {"", 0},           {"255", 0},       {"0", 0},      {"1048577", 0},       {"4294967596", 0},
-      {"-300", 0},       {"+300", 0},      {"300MB", 0},  {"300 MB", 0},        {"3e2", 0},
-      {"0x200", 0},      {"300.5", 0},     {"many", 0},
+      {"300", 300}, {" 1024 ", 1024}, {"256", 256},   {"1048576", 1048576}, {"0512", 512}, {"", 0},
+      {"255", 0},   {"0", 0},         {"1048577", 0}, {"4294967596", 0},    {"-300", 0},   {"+300", 0},
+      {"300MB", 0}, {"300 MB", 0},    {"3e2", 0},     {"0x200", 0},         {"300.5", 0},  {"many", 0},
   };
   const std::uint32_t default_mb = WebProcessMemoryLimitFor(MachineMemory());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.value + "\"");
     errors.str("");
-    const Settings settings =
-        Load(std::string("[Engine]\n# pages:\nWebProcessMemoryLimitMB=") + c.value + "\n");
+    const Settings settings = Load(std::string("[Engine]\n# pages:\nWebProcessMemoryLimitMB=") + c.value + "\n");
     if (c.limit_mb != 0) {
       EXPECT_THAT(Messages(), IsEmpty());
       EXPECT_EQ(settings.web_process_memory_limit_mb, c.limit_mb);
     } else {
-      EXPECT_THAT(Messages(), ::testing::ElementsAre(AllOf(
-                                  About(3, "[Engine] WebProcessMemoryLimitMB"),
-                                  HasSubstr("from 256 to 1048576; the default, " +
-                                            std::to_string(default_mb) + ", is used"))));
+      EXPECT_THAT(Messages(), ::testing::ElementsAre(AllOf(About(3, "[Engine] WebProcessMemoryLimitMB"),
+                                                           HasSubstr("from 256 to 1048576; the default, " +
+                                                                     std::to_string(default_mb) + ", is used"))));
       EXPECT_EQ(settings.web_process_memory_limit_mb, default_mb);
     }
   }
@@ -362,8 +345,8 @@ TEST_F(SettingsTest, ZoomIsReadInPercentAndABadOneKeepsTheDefault) {
     const char* value;
     std::uint32_t percent;  // 0: refused
   } cases[] = {
-      {"150", 150}, {" 125 ", 125}, {"30", 30}, {"300", 300}, {"", 0},      {"29", 0},
-      {"301", 0},   {"0", 0},       {"-150", 0}, {"150%", 0}, {"1.5", 0},   {"large", 0},
+      {"150", 150}, {" 125 ", 125}, {"30", 30},  {"300", 300}, {"", 0},    {"29", 0},
+      {"301", 0},   {"0", 0},       {"-150", 0}, {"150%", 0},  {"1.5", 0}, {"large", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.value + "\"");
@@ -373,8 +356,8 @@ TEST_F(SettingsTest, ZoomIsReadInPercentAndABadOneKeepsTheDefault) {
       EXPECT_THAT(Messages(), IsEmpty());
       EXPECT_EQ(settings.zoom_percent, c.percent);
     } else {
-      EXPECT_THAT(Messages(), ::testing::ElementsAre(AllOf(
-                                  About(3, "[View] Zoom"), HasSubstr("from 30 to 300; the default, 100, is used"))));
+      EXPECT_THAT(Messages(), ::testing::ElementsAre(AllOf(About(3, "[View] Zoom"),
+                                                           HasSubstr("from 30 to 300; the default, 100, is used"))));
       EXPECT_EQ(settings.zoom_percent, 100u);
     }
   }
@@ -446,8 +429,8 @@ TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheFileIsLeftAlone) {
       "; a comment in another dialect\n"
       "AltavistaSearch=https://altavista.example/\n";
   const Settings settings = Load(text);
-  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(1, "YahooSearch"), About(4, "line"),
-                                                 About(5, "line"), About(6, "line")));
+  EXPECT_THAT(Messages(),
+              ::testing::ElementsAre(About(1, "YahooSearch"), About(4, "line"), About(5, "line"), About(6, "line")));
   EXPECT_EQ(settings.urls.MakerSite, "https://maker.example");
   EXPECT_EQ(settings.urls.AltavistaSearch, "https://altavista.example/");
   EXPECT_EQ(settings.urls.YahooSearch, SiteUrls::Defaults().YahooSearch);
@@ -456,9 +439,10 @@ TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheFileIsLeftAlone) {
 
 TEST_F(SettingsTest, ANulByteInALineIsReportedAndTheLineIgnored) {
   using namespace std::string_literals;
-  const Settings settings = Load("[SiteUrls]\n"
-                                 "YahooSearch=http://search.example/\0http://elsewhere/\n"s
-                                 "AltavistaSearch=http://alta.example/\n");
+  const Settings settings = Load(
+      "[SiteUrls]\n"
+      "YahooSearch=http://search.example/\0http://elsewhere/\n"s
+      "AltavistaSearch=http://alta.example/\n");
   EXPECT_EQ(settings.urls.YahooSearch, SiteUrls::Defaults().YahooSearch);
   EXPECT_EQ(settings.urls.AltavistaSearch, "http://alta.example/");
   EXPECT_THAT(Messages(), ::testing::ElementsAre(About(2, "NUL")));
@@ -471,9 +455,8 @@ TEST_F(SettingsTest, FileThatCannotBeReadGivesTheDefaultsAndOneMessage) {
   std::filesystem::path folder = dir.path() / "folder.ini";
   std::filesystem::create_directory(folder);
   const Settings from_folder = LoadSettings(folder, errors);
-  EXPECT_THAT(Messages(), ::testing::ElementsAre(
-                              ::testing::AllOf(HasSubstr(file.string()), HasSubstr("default")),
-                              ::testing::AllOf(HasSubstr(folder.string()), HasSubstr("default"))));
+  EXPECT_THAT(Messages(), ::testing::ElementsAre(::testing::AllOf(HasSubstr(file.string()), HasSubstr("default")),
+                                                 ::testing::AllOf(HasSubstr(folder.string()), HasSubstr("default"))));
   EXPECT_EQ(from_folder.urls.MakerSite, SiteUrls::Defaults().MakerSite);
   // What it cannot read may be a stored hash.
   EXPECT_FALSE(from_folder.sign_in.Verify(kDefaultPassword));
@@ -575,9 +558,9 @@ TEST_F(SettingsTest, CommandLineWithoutAPasswordChangesNothing) {
 TEST_F(SettingsTest, CommandLineRefusesAPasswordTheSignInBoxCannotTake) {
   const std::string kept = "[SiteUrls]\nMakerSite=https://maker.example\n";
   dir.Write("veloxa.ini", kept);
-  for (const std::string& input : {std::string("gold\0oranges\n", 13), std::string("gold\toranges\n"),
-                                  std::string("gold\roranges\n"), std::string("gold oranges\x1b[A\n"),
-                                  std::string("gold oranges\x7f\n")}) {
+  for (const std::string& input :
+       {std::string("gold\0oranges\n", 13), std::string("gold\toranges\n"), std::string("gold\roranges\n"),
+        std::string("gold oranges\x1b[A\n"), std::string("gold oranges\x7f\n")}) {
     SCOPED_TRACE(testing::PrintToString(input));
     std::istringstream in(input);
     std::ostringstream out, err;

@@ -31,9 +31,8 @@ std::optional<std::string> LastOfAllLines(const std::string& bytes) {
 
 TEST(LastLine, IsTheLastOfAllLines) {
   for (const std::string& bytes :
-       {""s, "a"s, "a\r\n"s, "a\r"s, "a\r\nb"s, "a\r\nb\r\n"s, "a\rb\r"s, "\r\n"s, "\r"s, "\r\r"s,
-        "a\r\r\n"s, "a\r\n\n"s, "a\n"s, "a\nb"s, "\n\r\n"s, "first\r\nlast line \r\n"s,
-        "caf\xe9\r\n"s, "x\r\n\x00y"s}) {
+       {""s, "a"s, "a\r\n"s, "a\r"s, "a\r\nb"s, "a\r\nb\r\n"s, "a\rb\r"s, "\r\n"s, "\r"s, "\r\r"s, "a\r\r\n"s,
+        "a\r\n\n"s, "a\n"s, "a\nb"s, "\n\r\n"s, "first\r\nlast line \r\n"s, "caf\xe9\r\n"s, "x\r\n\x00y"s}) {
     EXPECT_EQ(LastLine(bytes), LastOfAllLines(bytes)) << testing::PrintToString(bytes);
   }
   std::mt19937 random(7);

@@ -3,9 +3,9 @@
 
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
 #include <glib.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -56,9 +56,7 @@ TEST_F(TextFileTest, SplitsAtCrAndCrLfAndDecodesEachLine) {
       {"CR before CR LF", "a\r\r\nb"s, {"a", "", "b"}},
       {"valid UTF-8 kept", "caf\xC3\xA9 \xE2\x82\xAC\r\n"s, {"café €"}},
       {"invalid bytes as Windows-1252", "caf\xE9 \x80\x9F\r\n"s, {"café €Ÿ"}},
-      {"undefined Windows-1252 bytes as C1 controls",
-       "\x81\x8D\x8F\x90\x9D"s,
-       {"\u0081\u008D\u008F\u0090\u009D"}},
+      {"undefined Windows-1252 bytes as C1 controls", "\x81\x8D\x8F\x90\x9D"s, {"\u0081\u008D\u008F\u0090\u009D"}},
       {"cut-off sequence", "\xE2\x82"s, {"â‚"}},
       {"overlong sequence", "\xC0\xAF"s, {"À¯"}},
       {"surrogate", "\xED\xA0\x80"s, {"í\u00A0€"}},
@@ -211,9 +209,8 @@ TEST_F(TextFileTest, ReplacedFileKeepsItsMode) {
 TEST_F(TextFileTest, NextWriteRemovesTemporaryFilesLeftOverByAKilledWrite) {
   dir.Write(".last.dll.0badf00d.tmp", "http://killed.example/\r\n");
   dir.Write(".last.dll.12345678.tmp", "");
-  const std::vector<std::string> others = {".homepage.ini.0badf00d.tmp", ".last.dll.tmp",
-                                           "last.dll.0badf00d.tmp", ".last.dll.0badf00g.tmp",
-                                           ".last.dll.0badf00d0.tmp"};
+  const std::vector<std::string> others = {".homepage.ini.0badf00d.tmp", ".last.dll.tmp", "last.dll.0badf00d.tmp",
+                                           ".last.dll.0badf00g.tmp", ".last.dll.0badf00d0.tmp"};
   for (const std::string& name : others) dir.Write(name, "not a left-over of last.dll");
 
   const auto file = dir.path() / "last.dll";
@@ -267,8 +264,7 @@ TEST_F(TextFileTest, WriteCutShortKeepsTheOldContent) {
 TEST_F(TextFileTest, WriteThatCannotBeDoneReportsThePath) {
   dir.Write("plain-file", "x");
   dir.Write("folder/inside", "kept");
-  for (const auto& file :
-       {dir.path() / "plain-file" / "System" / "last.dll", dir.path() / "folder"}) {
+  for (const auto& file : {dir.path() / "plain-file" / "System" / "last.dll", dir.path() / "folder"}) {
     SCOPED_TRACE(file);
     const Status written = WriteLineAtomically(file, "http://a/");
     ASSERT_FALSE(written);

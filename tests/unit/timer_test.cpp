@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's timer rules, on the manual clock.
 #include "core/timer.h"
+
 #include "fakes/manual_clock.h"
 
 #include <glib.h>

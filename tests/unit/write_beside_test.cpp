@@ -4,7 +4,6 @@
 #include "core/file_services.h"
 #include "core/save_file.h"
 #include "core/text_file.h"
-
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -47,18 +46,25 @@ struct Writer {
   const char* name;
 };
 
-const Writer kSave{"the notepad's save", [](const fs::path& content, const fs::path& folder) {
-                     return SaveFile(folder / "notes.txt", ReadBytes(content));
-                   }, "notes.txt"};
-const Writer kCopy{"a copy", [](const fs::path& content, const fs::path& folder) {
+const Writer kSave{
+    "the notepad's save",
+    [](const fs::path& content, const fs::path& folder) { return SaveFile(folder / "notes.txt", ReadBytes(content)); },
+    "notes.txt"};
+const Writer kCopy{"a copy",
+                   [](const fs::path& content, const fs::path& folder) {
                      return CopyFileTo(content.string(), (folder / "copy.bin").string());
-                   }, "copy.bin"};
-const Writer kLastAddress{"the last-address file", [](const fs::path& content, const fs::path& folder) {
+                   },
+                   "copy.bin"};
+const Writer kLastAddress{"the last-address file",
+                          [](const fs::path& content, const fs::path& folder) {
                             return WriteLineAtomically(folder / "last.dll", ReadBytes(content));
-                          }, "last.dll"};
-const Writer kHomePage{"the home-page file", [](const fs::path& content, const fs::path& folder) {
+                          },
+                          "last.dll"};
+const Writer kHomePage{"the home-page file",
+                       [](const fs::path& content, const fs::path& folder) {
                          return WriteLineAtomically(folder / "homepage.ini", ReadBytes(content));
-                       }, "homepage.ini"};
+                       },
+                       "homepage.ini"};
 
 // A child process that writes a large content with `writer` and stops
 // midway, alive, its temporary file half written; it is killed at the end.
@@ -146,7 +152,7 @@ TEST_F(WriteBesideTest, TheNextWriteRemovesWhatAKilledWriteLeftAndKeepsALiveOnes
 TEST_F(WriteBesideTest, LeftoversOfEarlierVersionsGoAndFilesThatOnlyLookLikeThemStay) {
   const Names leftovers = {".veloxa-copy-Ab12Cd", ".notes.txt.0badf00d.tmp", ".notes.txt.veloxa-0badf00d.tmp",
                            ".copy.bin.veloxa-12345678.tmp"};
-  const Names others = {".other.txt.0badf00d.tmp", ".veloxa-copy-Ab12Cd7", ".veloxa-copy-Ab-2Cd",
+  const Names others = {".other.txt.0badf00d.tmp",       ".veloxa-copy-Ab12Cd7",           ".veloxa-copy-Ab-2Cd",
                         "notes.txt.veloxa-0badf00d.tmp", ".notes.txt.veloxa-0badf00g.tmp", ".veloxa-0badf00d.tmp"};
   for (const std::string& name : leftovers) test_support::WriteBytes(folder / name, "half");
   for (const std::string& name : others) test_support::WriteBytes(folder / name, "kept");
