@@ -14,7 +14,7 @@ test=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils openbox 
       poppler-utils locales gstreamer1.0-tools
       xterm python3-tk x11-xkb-utils binutils fonts-sil-charis
       desktop-file-utils appstream man-db xdg-utils libglib2.0-bin gir1.2-gdkpixbuf-2.0
-      dpkg-dev file lintian mmdebstrap uidmap)
+      dpkg-dev file lintian mmdebstrap uidmap clang-format)
 bench=(surf time libbenchmark-dev xrestop)
 # libFuzzer's runtime comes with clang's, which clang only recommends.
 fuzz=(clang libclang-rt-14-dev)
