@@ -185,21 +185,35 @@ void WebKitView::OnTitleOrAddress(GObject*, GParamSpec*, gpointer self) {
 void WebKitView::SetFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
 
 void WebKitView::Find(const std::string& text) {
+  stepping_ = false;
   // Counting stops there: beyond it the count tells the user nothing more.
   webkit_find_controller_search(finder_, text.c_str(), kFindOptions, kMostMatchesCounted);
 }
 
-void WebKitView::FindNext() { webkit_find_controller_search_next(finder_); }
-void WebKitView::FindPrevious() { webkit_find_controller_search_previous(finder_); }
+// The engine counts one match when it moves to the next: the search's own
+// count still holds.
+void WebKitView::FindNext() {
+  stepping_ = true;
+  webkit_find_controller_search_next(finder_);
+}
+
+void WebKitView::FindPrevious() {
+  stepping_ = true;
+  webkit_find_controller_search_previous(finder_);
+}
 void WebKitView::EndFind() { webkit_find_controller_search_finish(finder_); }
 
 void WebKitView::OnFoundText(WebKitFindController*, guint matches, gpointer self) {
+  auto* me = static_cast<WebKitView*>(self);
   // The engine says G_MAXUINT for more than it counted.
-  static_cast<WebKitView*>(self)->signal_find_result(std::min(matches, kMostMatchesCounted + 1));
+  if (!me->stepping_) me->matches_ = std::min(matches, kMostMatchesCounted + 1);
+  me->signal_find_result(me->matches_);
 }
 
 void WebKitView::OnFailedToFindText(WebKitFindController*, gpointer self) {
-  static_cast<WebKitView*>(self)->signal_find_result(0);
+  auto* me = static_cast<WebKitView*>(self);
+  me->matches_ = 0;
+  me->signal_find_result(0);
 }
 
 bool WebKitView::Busy() const { return webkit_web_view_is_loading(view_); }

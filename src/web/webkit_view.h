@@ -91,6 +91,10 @@ class WebKitView : public WebView {
   WebKitWebView* view_;
   Gtk::Widget* widget_;
   WebKitFindController* finder_;
+  // The matches the last search counted, and whether the engine is now
+  // only moving from one to the next.
+  unsigned matches_ = 0;
+  bool stepping_ = false;
   std::unique_ptr<ContentBlocker> blocker_;
   std::unique_ptr<DesktopColorScheme> color_scheme_;
   // Whether the page's text fields are checked, until the first page ends.

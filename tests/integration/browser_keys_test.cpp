@@ -355,6 +355,8 @@ TEST_F(BrowserKeysTest, CtrlFFindsAWordGoesFromMatchToMatchAndSaysWhatIsNotThere
     SCOPED_TRACE(step.name);
     Type(step.key.modifiers, step.key.key);
     EXPECT_TRUE(RunUntil([&] { return form.get_title() == step.lands_on; }));
+    // Going from match to match finds the same matches.
+    EXPECT_EQ(bar->result().get_text(), "2 matches");
   }
   // A found word leaves the box white; an absent one turns it red.
   const auto colour = [&] {
