@@ -75,6 +75,9 @@ class Form1 : public Form, public MainWindow {
   void Form_Unload() override;
   // The closing's record: the page shown is the next start's address.
   void SaveLastAddress();
+  // Asks whether to cancel the downloads running, and cancels them on Yes;
+  // false when the user wants them kept.
+  bool CancelRunningDownloads();
 
   // Controls, named as the program names them.
   ToolbarButton Command2{"Back", "Go Back"};
@@ -151,6 +154,7 @@ class Form1 : public Form, public MainWindow {
   const Settings& settings() const { return services_.settings; }
 
  protected:
+  bool on_delete_event(GdkEventAny* event) override;
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
   bool on_button_press_event(GdkEventButton* event) override;

@@ -82,12 +82,7 @@ void Form1::Command3_Click() { WebBrowser1.GoForward(); }
 // cancel it, since it may have run for long.
 void Form1::Command4_Click() {
   WebBrowser1.Stop();
-  const int running = WebBrowser1.RunningDownloads();
-  if (running == 0) return;
-  const std::string question =
-      running == 1 ? "A download is still running. Do you want to cancel it?"
-                   : std::to_string(running) + " downloads are still running. Do you want to cancel them?";
-  if (services_.boxes.AskYesNo(question, MsgIcon::Warning, kAppTitle, this)) WebBrowser1.CancelDownloads();
+  CancelRunningDownloads();
 }
 void Form1::Command5_Click() { WebBrowser1.Refresh(); }
 void Form1::Command6_Click() { GoHome(*this); }
@@ -104,6 +99,17 @@ void Form1::mnuFileGoURL_Click() { Navigate(history_.AddressFor(Combo1.get_entry
 void Form1::mnuActionsBack_Click() { Command2_Click(); }
 void Form1::mnuActionsForward_Click() { Command3_Click(); }
 void Form1::mnuActionsStop_Click() { Command4_Click(); }
+
+bool Form1::CancelRunningDownloads() {
+  const int running = WebBrowser1.RunningDownloads();
+  if (running == 0) return true;
+  const std::string question =
+      running == 1 ? "A download is still running. Do you want to cancel it?"
+                   : std::to_string(running) + " downloads are still running. Do you want to cancel them?";
+  if (!services_.boxes.AskYesNo(question, MsgIcon::Warning, kAppTitle, this)) return false;
+  WebBrowser1.CancelDownloads();
+  return true;
+}
 void Form1::mnuActionsRefresh_Click() { Command5_Click(); }
 void Form1::mnuActionsHome_Click() { Command6_Click(); }
 

@@ -27,6 +27,13 @@ void Form1::Form_Load() {
   }
 }
 
+// Closing would cancel the downloads running: the user is asked first, as
+// Stop asks, and No keeps the window and its downloads.
+bool Form1::on_delete_event(GdkEventAny* event) {
+  if (!CancelRunningDownloads()) return true;
+  return Form::on_delete_event(event);
+}
+
 void Form1::Form_Unload() {
   SaveLastAddress();
   windows().EndProgram();

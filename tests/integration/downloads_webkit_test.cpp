@@ -211,6 +211,23 @@ TEST_F(DownloadsWebKitTest, StopAsksBeforeCancellingARunningDownload) {
   EXPECT_EQ(Saved(), std::vector<fs::path>{"kept.bin"});
 }
 
+// Closing the window would cancel a running download: it asks first, and
+// No keeps the window and lets the download end whole.
+TEST_F(DownloadsWebKitTest, ClosingTheWindowAsksBeforeCancellingARunningDownload) {
+  boxes_.yes = false;
+  Go(*form_, server_->url("/closing.bin?slow=2000000"));
+  ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading closing.bin: ") && BarShowsAShare(); }, 20s))
+      << StatusText();
+  test_support::PressCloseBox(*form_);
+  ASSERT_TRUE(RunUntil([&] { return !boxes_.shown.empty(); }));
+  EXPECT_EQ(boxes_.shown.front().text, "A download is still running. Do you want to cancel it?");
+  EXPECT_TRUE(RunUntil([&] { return StatusText() == "Saved closing.bin in " + folder_.string(); }, 30s))
+      << StatusText();
+  EXPECT_EQ(fs::file_size(folder_ / "closing.bin"), 2000000u);
+  EXPECT_EQ(windows_.Instance<Form1>(), form_);
+  EXPECT_TRUE(form_->get_visible());
+}
+
 // Two at once are counted and summed; Stop's Yes cancels both.
 TEST_F(DownloadsWebKitTest, TwoDownloadsAtOnceAreCountedAndCancelledTogether) {
   boxes_.yes = true;
