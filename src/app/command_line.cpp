@@ -59,6 +59,8 @@ StartRequest ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     if (!options_end && argument == "--") {
       options_end = true;
+    } else if (!options_end && argument + "=" == kAccelerationOption) {
+      return Refused(argument + " takes its value after an equals sign: " + argument + "=never, on-demand or always");
     } else if (!options_end && argument.starts_with(kAccelerationOption)) {
       acceleration = ParseHardwareAcceleration(std::string_view(argument).substr(kAccelerationOption.size()));
       if (!acceleration) return Refused(argument + ": give never, on-demand or always");

@@ -50,12 +50,16 @@ void PrintHelp() {
                "                           starts with '-'\n\n"
                "Files:\n";
   PrintFile(veloxa::SettingsFile(),
-            "settings (site addresses, sign-in password hash,\n"
-            "      memory limit of the web pages)");
+            "settings (site addresses, sign-in password hash, memory limit of\n"
+            "      the web pages, zoom, spell checking, hardware acceleration, the\n"
+            "      content blocker's rule list)");
   PrintFile(MapDriveC(veloxa::kHomePageFile), "home page");
   PrintFile(MapDriveC(veloxa::kLastAddressFile), "address shown at the last close");
   PrintFile(MapDriveC(veloxa::kCookiesFile), "cookies");
   PrintFile(MapDriveC(veloxa::kCacheFolder), "page cache, marked for backup programs to skip");
+  PrintFile(std::filesystem::path(g_get_user_cache_dir()) / "veloxa",
+            "the content blocker's compiled rules, and the address list's long\n"
+            "      addresses while the program runs");
   PrintFile(MapDriveC(veloxa::kSiteDataFolder), "the pages' local storage and databases");
   PrintFile(std::filesystem::path(g_get_user_config_dir()) / "enchant",
             "the spell checker's own word lists, which other programs share");

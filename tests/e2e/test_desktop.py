@@ -73,7 +73,8 @@ class DesktopTest(VeloxaTest):
     def test_addresses_the_program_does_not_open_are_refused_with_the_reason(self):
         cases = [(["--frobnicate"], b"unknown option --frobnicate"),
                  (["http://a.example/", "http://b.example/"], b"takes one address, not also http://b.example/"),
-                 (["javascript:alert(1)"], b"would run script in a page")]
+                 (["javascript:alert(1)"], b"would run script in a page"),
+                 (["--hardware-acceleration", "on-demand"], b"--hardware-acceleration=never, on-demand or always")]
         for arguments, reason in cases:
             with self.subTest(arguments=arguments):
                 refused = subprocess.run([self.binary, *arguments], capture_output=True, timeout=60)
@@ -146,8 +147,10 @@ class DesktopTest(VeloxaTest):
         shown = subprocess.run([self.binary, "--help"], capture_output=True, text=True, timeout=60, check=True).stdout
         named = [pathlib.Path(line.strip()) for line in shown.splitlines() if line.startswith("  /")]
         homes = [pathlib.Path(os.environ[name]) for name in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME")]
+        # The cache folder also holds what the graphics libraries keep there.
+        cache_home = pathlib.Path(os.environ["XDG_CACHE_HOME"])
         for path in named:
-            self.assertTrue(any(path.is_relative_to(home) for home in homes), path)
+            self.assertTrue(any(path.is_relative_to(home) for home in homes + [cache_home]), path)
         # The test's own GTK settings are not the program's.
         made = [path for home in homes for path in home.rglob("*")
                 if path.is_file() and not path.is_relative_to(homes[1] / "gtk-3.0")]
