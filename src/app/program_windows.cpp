@@ -27,9 +27,7 @@ void DefineWindows(WindowRegistry& windows, const ProgramServices& services) {
     return std::make_unique<Form1>(
         Form1Services{s.web, s.clock, s.boxes, s.keys, windows, s.settings, s.start_address});
   });
-  windows.Define<Form4>([s, &windows] {
-    return std::make_unique<Form4>(Form4Services{s.clock, s.boxes, windows, s.settings});
-  });
+  windows.Define<Form4>([s, &windows] { return std::make_unique<Form4>(Form4Services{s.boxes, windows, s.settings}); });
   windows.Define<Form13>([s] { return std::make_unique<Form13>(Form13Services{s.boxes, s.keys}); });
   windows.Define<Form15>([s, &windows] {
     return std::make_unique<Form15>(Form15Services{s.boxes, windows, s.browsing_data});

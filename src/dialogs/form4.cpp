@@ -11,10 +11,6 @@
 namespace veloxa {
 
 namespace {
-// The slider's value only has to look in step with the number beside it:
-// one frame is enough.
-constexpr int kSliderPollMs = 16;
-
 void PlaceFrame(TwipFixed& area, Gtk::Frame& frame, const char* caption, int left, int top, int width, int height) {
   frame.set_label(caption);
   frame.get_accessible()->set_name(caption);
@@ -30,7 +26,7 @@ void PlaceLabel(TwipFixed& area, Gtk::Label& label, int left, int top, int width
 }
 }  // namespace
 
-Form4::Form4(Form4Services services) : Timer1(services.clock, kSliderPollMs), services_(services) {
+Form4::Form4(Form4Services services) : services_(services) {
   set_title("Internet Options...");
   SetBorder(Border::FixedToolWindow);
   SetClientArea(controls_, {TwipsToPixels(2700), TwipsToPixels(1080), TwipsToPixels(4455), TwipsToPixels(4950)});
@@ -42,7 +38,9 @@ Form4::Form4(Form4Services services) : Timer1(services.clock, kSliderPollMs), se
   Command4.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command4_Click));
   Command5.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command5_Click));
   Command6.signal_clicked().connect(sigc::mem_fun(*this, &Form4::Command6_Click));
-  Timer1.signal_timer.connect(sigc::mem_fun(*this, &Form4::Timer1_Timer));
+  Slider1.signal_value_changed().connect(sigc::mem_fun(*this, &Form4::Slider1_Change));
+  // The slider was built at its lowest value before anything listened.
+  Slider1_Change();
 }
 
 void Form4::BuildLayout() {
@@ -67,7 +65,6 @@ void Form4::BuildLayout() {
   Slider1.get_accessible()->set_name("Reload period");
   controls_.Put(Slider1, 240, 2520, 3375, 375);
 
-  Text2.set_text("15");
   Text2.set_sensitive(false);
   Text2.get_accessible()->set_name("Seconds");
   controls_.Put(Text2, 120 + 3540, 1800 + 720, 435, 285);
@@ -78,19 +75,6 @@ void Form4::BuildLayout() {
   SetTabOrder(controls_, {&Frame1, &Label1, &Command1, &Command2, &Command3, &Text1, &Frame2, &Label2, &Command4,
                           &Command5, &Command6, &Frame3, &Label3, &Slider1, &Text2});
   controls_.show_all();
-}
-
-void Form4::on_show() {
-  // While hidden the dialog does not poll; Text2 is right again before it
-  // is seen.
-  Timer1_Timer();
-  Timer1.SetEnabled(true);
-  Form::on_show();
-}
-
-void Form4::on_hide() {
-  Timer1.SetEnabled(false);
-  Form::on_hide();
 }
 
 void Form4::Command1_Click() {
@@ -116,7 +100,7 @@ void Form4::Command5_Click() {
 
 void Form4::Command6_Click() { hide(); }
 
-void Form4::Timer1_Timer() {
+void Form4::Slider1_Change() {
   const std::string seconds = std::to_string(Slider1.Value());
   if (Text2.get_text() != seconds) Text2.set_text(seconds);
 }

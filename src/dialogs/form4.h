@@ -7,8 +7,6 @@
 #include "controls/message_box.h"
 #include "controls/slider.h"
 #include "controls/twips.h"
-#include "core/clock.h"
-#include "core/timer.h"
 #include "registry/window_registry.h"
 #include "settings/settings.h"
 
@@ -20,7 +18,6 @@
 namespace veloxa {
 
 struct Form4Services {
-  Clock& clock;
   MessageBoxes& boxes;
   WindowRegistry& windows;
   const Settings& settings;
@@ -30,7 +27,6 @@ class Form4 : public Form {
  public:
   explicit Form4(Form4Services services);
 
-  Timer Timer1;
   Slider Slider1{5, 30, 1, 5};
   Gtk::Frame Frame3;
   Gtk::Entry Text2;
@@ -47,10 +43,6 @@ class Form4 : public Form {
   Gtk::Frame Frame2;
   Gtk::Label Label2{"You can save history information for easy browsing later."};
 
- protected:
-  void on_show() override;
-  void on_hide() override;
-
  private:
   void BuildLayout();
   void Command1_Click();
@@ -59,7 +51,7 @@ class Form4 : public Form {
   void Command4_Click();
   void Command5_Click();
   void Command6_Click();
-  void Timer1_Timer();
+  void Slider1_Change();
 
   Form4Services services_;
   TwipFixed controls_;

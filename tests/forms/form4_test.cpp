@@ -20,9 +20,10 @@ class Form4Test : public BrowserTest {
     Pump();
     return *windows.Instance<Form4>();
   }
+  // A value set by the program shows in the number at once.
   void Slide(Form4& options, int seconds) {
     options.Slider1.SetValue(seconds);
-    clock.Advance(16);
+    ASSERT_EQ(options.Text2.get_text(), std::to_string(seconds));
   }
 };
 
@@ -185,7 +186,6 @@ TEST_F(Form4Test, SliderKeysMoveBySmallAndLargeChangesWithinFiveToThirty) {
     Slide(options, c.from);
     PressKey(options, c.key);
     EXPECT_EQ(options.Slider1.Value(), c.to);
-    clock.Advance(16);
     EXPECT_EQ(options.Text2.get_text(), std::to_string(c.to));
   }
 }
@@ -204,7 +204,34 @@ TEST_F(Form4Test, AClickOnTheTrackMovesTheSliderByFiveTowardsThePointer) {
   for (auto [x, expected] : clicks) {
     Click(options.Slider1, x, y);
     EXPECT_EQ(options.Slider1.Value(), expected);
+    EXPECT_EQ(options.Text2.get_text(), std::to_string(expected));
   }
+}
+
+TEST_F(Form4Test, TheNumberFollowsTheThumbWhileItIsDragged) {
+  Form1& form = Start();
+  Form4& options = Open(form);
+  const Gdk::Rectangle track = options.Slider1.get_range_rect();
+  int thumb_start = 0, thumb_end = 0;
+  options.Slider1.get_slider_range(thumb_start, thumb_end);
+  const int y = track.get_y() + track.get_height() / 2;
+  test_support::PointAt(options.Slider1, (thumb_start + thumb_end) / 2, y);
+  test_support::PressButton();
+  // Past either end of the track the thumb stays at that end.
+  struct Move {
+    int x, lowest, highest;
+  };
+  const Move moves[] = {{track.get_x() + track.get_width() / 2, 6, 29},
+                        {track.get_x() + track.get_width() + 20, 30, 30},
+                        {track.get_x() - 20, 5, 5}};
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.x);
+    test_support::PointAt(options.Slider1, move.x, y);
+    EXPECT_GE(options.Slider1.Value(), move.lowest);
+    EXPECT_LE(options.Slider1.Value(), move.highest);
+    EXPECT_EQ(options.Text2.get_text(), std::to_string(options.Slider1.Value()));
+  }
+  test_support::ReleaseButton();
 }
 
 // What a user sees of the layout: each control where the window's layout
