@@ -83,21 +83,21 @@ IniScan ScanIni(std::string_view text) {
         continue;
       }
       if (header) {
-        scan.problems.push_back({number, "the group name is not valid"});
+        scan.problems.push_back({number, "The group name is not valid"});
         continue;
       }
     }
 
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos || equals == 0) {
-      scan.problems.push_back({number, "the line is not a [group], a key=value pair or a # comment"});
+      scan.problems.push_back({number, "The line is not a [group], a key=value pair or a # comment"});
       continue;
     }
     const std::string key(TrimEnd(line.substr(0, equals)));
     if (!in_group) {
-      scan.problems.push_back({number, "the key " + key + " comes before any [group]"});
+      scan.problems.push_back({number, "The key " + key + " comes before any [group]"});
     } else if (!IsKeyName(key)) {
-      scan.problems.push_back({number, "the key name \"" + key + "\" is not valid"});
+      scan.problems.push_back({number, "The key name \"" + key + "\" is not valid"});
     } else {
       scan.keys.push_back({number, group, key});
     }
@@ -110,7 +110,7 @@ std::vector<IniProblem> LinesWithNul(std::string_view text) {
   int number = 0;
   for (std::string_view line : Lines(text)) {
     ++number;
-    if (line.find('\0') != std::string_view::npos) found.push_back({number, "the line holds a NUL byte"});
+    if (line.find('\0') != std::string_view::npos) found.push_back({number, "The line holds a NUL byte"});
   }
   return found;
 }

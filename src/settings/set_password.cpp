@@ -86,18 +86,18 @@ int RunSetSignInPassword(std::istream& in, std::ostream& out, std::ostream& err,
     read = ReadPasswordLine(in, line);
   }
   if (read == LineRead::Nothing) {
-    err << "veloxa: no password on standard input; nothing was changed\n";
+    err << "veloxa: There is no password on standard input; nothing was changed.\n";
     return 1;
   }
   if (read == LineRead::TooLong) {
-    err << "veloxa: the password on standard input is longer than " << kPasswordInputLimit
-        << " bytes; nothing was changed\n";
+    err << "veloxa: The password on standard input is longer than " << kPasswordInputLimit
+        << " bytes; nothing was changed.\n";
     return 1;
   }
 
   if (HasControlCharacter(line)) {
-    err << "veloxa: the password holds a control character (such as a NUL byte, a Tab or a CR), which the "
-           "Sign In box cannot take; nothing was changed\n";
+    err << "veloxa: The password holds a control character (such as a NUL byte, a Tab or a CR), which the "
+           "Sign In box cannot take; nothing was changed.\n";
     return 1;
   }
 

@@ -86,12 +86,12 @@ void ReportUnknownNames(const IniScan& scan, Report& report) {
   std::set<std::string> groups;
   for (const IniEntry& entry : scan.groups) {
     if (!IsKnownGroup(entry.group) && groups.insert(entry.group).second)
-      report.At(entry.line, "unknown group [" + entry.group + "]; it is ignored");
+      report.At(entry.line, "Unknown group [" + entry.group + "]; it is ignored.");
   }
   std::set<std::pair<std::string, std::string>> keys;
   for (const IniEntry& entry : scan.keys) {
     if (IsKnownGroup(entry.group) && !IsKnownKey(entry) && keys.insert({entry.group, entry.key}).second)
-      report.At(entry.line, "unknown key [" + entry.group + "] " + entry.key + "; it is ignored");
+      report.At(entry.line, "Unknown key [" + entry.group + "] " + entry.key + "; it is ignored.");
   }
 }
 
@@ -116,7 +116,7 @@ void ReadWebProcessMemoryLimit(const std::string& name, const std::string& value
   }
   report.At(line, name + " must be a whole number of megabytes from " + std::to_string(kMinWebProcessMemoryMB) +
                       " to " + std::to_string(kMaxWebProcessMemoryMB) + "; the default, " +
-                      std::to_string(settings.web_process_memory_limit_mb) + ", is used");
+                      std::to_string(settings.web_process_memory_limit_mb) + ", is used.");
 }
 
 void ReadZoom(const std::string& name, const std::string& value, int line, Report& report, Settings& settings) {
@@ -126,7 +126,7 @@ void ReadZoom(const std::string& name, const std::string& value, int line, Repor
   }
   report.At(line, name + " must be a whole number of percent from " + std::to_string(kMinZoomPercent) + " to " +
                       std::to_string(kMaxZoomPercent) + "; the default, " + std::to_string(settings.zoom_percent) +
-                      ", is used");
+                      ", is used.");
 }
 
 void ReadEngineValue(const IniEntry& entry, const std::string& name, const std::string& value, Report& report,
@@ -137,11 +137,11 @@ void ReadEngineValue(const IniEntry& entry, const std::string& name, const std::
     if (const std::optional<bool> on = ParseSwitch(value))
       settings.engine.spell_checking = *on;
     else
-      report.At(entry.line, name + " must be true or false; the default, true, is used");
+      report.At(entry.line, name + " must be true or false; the default, true, is used.");
   } else if (const std::optional<HardwareAcceleration> policy = ParseHardwareAcceleration(value)) {
     settings.engine.hardware_acceleration = *policy;
   } else {
-    report.At(entry.line, name + " must be never, on-demand or always; the default, never, is used");
+    report.At(entry.line, name + " must be never, on-demand or always; the default, never, is used.");
   }
 }
 
@@ -156,7 +156,7 @@ void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, const std::files
     try {
       value = Trim(keys.get_string(entry.group, entry.key).raw());
     } catch (const Glib::Error& error) {
-      report.At(entry.line, name + " cannot be read (" + error.what().raw() + "); the default is used");
+      report.At(entry.line, name + " cannot be read (" + error.what().raw() + "); the default is used.");
       continue;
     }
 
@@ -176,7 +176,7 @@ void ReadValues(const Glib::KeyFile& keys, const IniScan& scan, const std::files
     const SiteUrlKey& key = *FindSiteUrlKey(entry.key);
     const std::string problem = CheckSiteUrl(key.rule, value);
     if (!problem.empty()) {
-      report.At(entry.line, name + " " + problem + "; the default is used");
+      report.At(entry.line, name + " " + problem + "; the default is used.");
       continue;
     }
     settings.urls.*key.field = value;
@@ -231,9 +231,9 @@ SignInPassword ReadSignIn(const Glib::KeyFile& keys, const IniScan& scan, const 
     const std::optional<int> line = FirstSignInLine(scan, dropped);
     if (!line) return SignInPassword();
     const std::string what =
-        "this line is about the sign-in, but no [SignIn] " + std::string(kPasswordHashKey) + " can be read";
-    report.At(*line, what + std::string(kNoPasswordAccepted));
-    return SignInPassword::Unreadable(file + ":" + std::to_string(*line) + ": " + what);
+        "This line is about the sign-in, but no [SignIn] " + std::string(kPasswordHashKey) + " can be read";
+    report.At(*line, what + std::string(kNoPasswordAccepted) + ".");
+    return SignInPassword::Unreadable(file + ":" + std::to_string(*line) + ": " + what + ".");
   }
 
   std::string value;
@@ -246,8 +246,8 @@ SignInPassword ReadSignIn(const Glib::KeyFile& keys, const IniScan& scan, const 
   }
   if (problem.empty()) return SignInPassword::FromHash(value);
   const std::string what = "[" + entry->group + "] " + entry->key + " " + problem;
-  report.At(entry->line, what + std::string(kNoPasswordAccepted));
-  return SignInPassword::Unreadable(file + ":" + std::to_string(entry->line) + ": " + what);
+  report.At(entry->line, what + std::string(kNoPasswordAccepted) + ".");
+  return SignInPassword::Unreadable(file + ":" + std::to_string(entry->line) + ": " + what + ".");
 }
 
 }  // namespace
@@ -262,7 +262,7 @@ Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors) {
   if (read.outcome == FileRead::Outcome::Missing) return settings;
   if (read.outcome == FileRead::Outcome::Refused) {
     // The file may hold a hash: the default password must not stand in.
-    errors << "veloxa: " << read.error << "; the default settings are used" << kNoPasswordAccepted << '\n';
+    errors << "veloxa: " << read.error << " The default settings are used" << kNoPasswordAccepted << ".\n";
     settings.sign_in = SignInPassword::Unreadable(read.error);
     return settings;
   }
@@ -272,20 +272,20 @@ Settings LoadSettings(const std::filesystem::path& file, std::ostream& errors) {
   const std::vector<IniProblem> nul_lines = LinesWithNul(text);
   std::string without_nul;
   if (!nul_lines.empty()) {
-    for (const IniProblem& problem : nul_lines) report.At(problem.line, problem.what + "; the line is ignored");
+    for (const IniProblem& problem : nul_lines) report.At(problem.line, problem.what + "; the line is ignored.");
     without_nul = WithoutProblemLines(text, nul_lines);
     text = without_nul;
   }
   const IniScan scan = ScanIni(text);
   Glib::KeyFile keys;
   if (std::optional<std::string> failure = Parse(keys, text)) {
-    for (const IniProblem& problem : scan.problems) report.At(problem.line, problem.what + "; the line is ignored");
+    for (const IniProblem& problem : scan.problems) report.At(problem.line, problem.what + "; the line is ignored.");
     if (!scan.problems.empty()) failure = Parse(keys, WithoutProblemLines(text, scan.problems));
     if (failure) {
       const bool keeps_sign_in = FirstSignInLine(scan, nul_lines).has_value();
       report.Whole(*failure + "; the default settings are used" +
-                   std::string(keeps_sign_in ? kNoPasswordAccepted : ""));
-      if (keeps_sign_in) settings.sign_in = SignInPassword::Unreadable(file.string() + ": " + *failure);
+                   std::string(keeps_sign_in ? kNoPasswordAccepted : "") + ".");
+      if (keeps_sign_in) settings.sign_in = SignInPassword::Unreadable(file.string() + ": " + *failure + ".");
       return settings;
     }
   }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/error_text.h"
 #include "core/text_file.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
@@ -62,7 +63,12 @@ std::optional<HashCosts> ReadCosts(std::string_view hash) {
 }
 
 Status StoreError(const std::filesystem::path& file, const std::string& why) {
-  return Status::Error("cannot store the sign-in password in " + file.string() + ": " + why);
+  return Status::Error("Cannot store the sign-in password in " + Quoted(file) + ": " + why + ".");
+}
+
+// `sentence` says on its own what is wrong with the file.
+Status StoreRefused(const std::filesystem::path& file, const std::string& sentence) {
+  return Status::Error("Cannot store the sign-in password in " + Quoted(file) + ". " + sentence);
 }
 
 }  // namespace
@@ -111,12 +117,12 @@ Status StoreSignInPassword(const std::filesystem::path& file, std::string_view p
   // Everything else in the file stays: its keys, groups and comments.
   Glib::KeyFile keys;
   const FileRead read = ReadFileBytes(file, kSettingsReadLimit);
-  if (read.outcome == FileRead::Outcome::Refused) return StoreError(file, read.error);
+  if (read.outcome == FileRead::Outcome::Refused) return StoreRefused(file, read.error);
   if (read.outcome == FileRead::Outcome::Read) {
     try {
       keys.load_from_data(read.bytes, Glib::KEY_FILE_KEEP_COMMENTS | Glib::KEY_FILE_KEEP_TRANSLATIONS);
     } catch (const Glib::Error& error) {
-      return StoreError(file, error.what().raw() + "; correct the file or remove it first");
+      return StoreRefused(file, error.what().raw() + "; correct the file or remove it first.");
     }
   }
 

@@ -46,7 +46,7 @@ class SetSignInPasswordTest(unittest.TestCase):
             with self.subTest(source=source if isinstance(source, str) else f"{len(source)} bytes"):
                 result = self.run_with(source)
                 self.assertEqual(result.returncode, 1)
-                self.assertIn(b"longer than 4096 bytes; nothing was changed", result.stderr)
+                self.assertIn(b"longer than 4096 bytes; nothing was changed.\n", result.stderr)
                 self.assertEqual(self.file.read_bytes(), self.kept)
 
         # A line up to the bound is stored; what follows it is never read.

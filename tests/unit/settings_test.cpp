@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace veloxa {
@@ -335,7 +336,7 @@ TEST_F(SettingsTest, WebProcessMemoryLimitIsReadInMegabytesAndABadOneKeepsTheDef
 
   errors.str("");
   const Settings misspelt = Load("[Engine]\nWebProcessMemoryLimit=300\n");
-  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(2, "unknown key [Engine] WebProcessMemoryLimit")));
+  EXPECT_THAT(Messages(), ::testing::ElementsAre(About(2, "Unknown key [Engine] WebProcessMemoryLimit")));
   EXPECT_EQ(misspelt.web_process_memory_limit_mb, default_mb);
 }
 
@@ -461,6 +462,87 @@ TEST_F(SettingsTest, FileThatCannotBeReadGivesTheDefaultsAndOneMessage) {
   // What it cannot read may be a stored hash.
   EXPECT_FALSE(from_folder.sign_in.Verify(kDefaultPassword));
   EXPECT_THAT(from_folder.sign_in.problem(), HasSubstr(folder.string()));
+}
+
+// A message is worded as the program's message boxes are: after the
+// program's name and the place in the file, sentences that begin with a
+// capital and end with a full stop.
+::testing::AssertionResult WordedAsSentences(const std::string& message) {
+  static const std::regex kPlace("^(veloxa: )?(/[^:]*(:[0-9]+)?: )?");
+  const std::string text = std::regex_replace(message, kPlace, "", std::regex_constants::format_first_only);
+  static const std::regex kSentences(R"(^(\[[^\]]+\] )?[A-Z][^\n]*\.$)");
+  static const std::regex kBrokenStop(R"(\.[;,.]|[;,] *\.)");
+  if (std::regex_match(text, kSentences) && !std::regex_search(text, kBrokenStop)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "not worded as sentences: " << message;
+}
+
+TEST_F(SettingsTest, EveryMessageAboutTheFileIsWordedAsSentences) {
+  using namespace std::string_literals;
+  const std::string too_costly = "[SignIn]\nSignInPasswordHash=$argon2id$v=19$m=65536,t=9,p=1$c2FsdA$aGFzaA\n";
+  const std::string texts[] = {
+      "[Nowhere]\nKey=1\n",
+      "[SiteUrls]\nNoSuchSite=http://a.example/\n",
+      "[SiteUrls]\nMakerSite=ftp://maker.example\nYahooSearch=\n",
+      "[SiteUrls]\nMakerSite=http://a\\qb/\n",
+      "[Engine]\nWebProcessMemoryLimitMB=1\nSpellChecking=maybe\nHardwareAcceleration=sometimes\n",
+      "[View]\nZoom=5\n",
+      "Key=1\n[SiteUrls]\nthis line is junk\n[Bad]]\nMakerSite=http://a.example/\0b\n"s,
+      "[SignIn]\nSignInPasswordHash=junk\n",
+      too_costly,
+      "[SignIn]\nOther=1\n",
+      "[SiteUrls]\nEncoding=latin1\n",
+      "[SiteUrls]\nEncoding=latin1\n[SignIn]\nSignInPasswordHash=junk\n",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    errors.str("");
+    const Settings settings = Load(text);
+    ASSERT_THAT(Messages(), Not(IsEmpty()));
+    for (const std::string& message : Messages()) {
+      EXPECT_TRUE(WordedAsSentences(message));
+    }
+    // What the Sign In box says when it refuses every password.
+    if (!settings.sign_in.problem().empty()) {
+      EXPECT_TRUE(WordedAsSentences(settings.sign_in.problem()));
+    }
+  }
+
+  errors.str("");
+  const std::filesystem::path folder = dir.path() / "folder.ini";
+  std::filesystem::create_directory(folder);
+  const Settings from_folder = LoadSettings(folder, errors);
+  ASSERT_THAT(Messages(), SizeIs(1));
+  EXPECT_TRUE(WordedAsSentences(Messages()[0]));
+  EXPECT_TRUE(WordedAsSentences(from_folder.sign_in.problem()));
+}
+
+TEST_F(SettingsTest, EveryRefusalOfTheCommandLineIsWordedAsSentences) {
+  const std::filesystem::path folder = dir.path() / "folder.ini";
+  std::filesystem::create_directory(folder);
+  const struct {
+    std::string input;
+    std::string file_text;  // nothing: no file
+    std::filesystem::path to;
+  } cases[] = {
+      {"", "", file},
+      {"\n", "", file},
+      {std::string(5000, 'a') + "\n", "", file},
+      {"gold\toranges\n", "", file},
+      {"gold oranges\n", "[SiteUrls]\nthis line is junk\n", file},
+      {"gold oranges\n", "", folder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.input.substr(0, 20)) + " " + c.to.string());
+    if (!c.file_text.empty()) dir.Write("veloxa.ini", c.file_text);
+    std::istringstream in(c.input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSetSignInPassword(in, out, err, c.to, -1), 1);
+    std::string message = err.str();
+    ASSERT_TRUE(message.ends_with('\n')) << message;
+    message.pop_back();
+    EXPECT_TRUE(WordedAsSentences(message));
+    std::filesystem::remove(file);
+  }
 }
 
 TEST_F(SettingsTest, StoredPasswordIsTheOneThatVerifies) {
