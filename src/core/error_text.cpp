@@ -35,6 +35,8 @@ std::string ErrorReason(int error) {
       return "the name is too long";
     case ELOOP:
       return "too many symbolic links";
+    case ENOEXEC:
+      return "it is not a program";
     default:
       break;
   }

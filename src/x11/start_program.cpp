@@ -1,33 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11/start_program.h"
 
+#include "core/error_text.h"
+
 #include <glib.h>
 #include <signal.h>
 #include <spawn.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 extern char** environ;
 
 namespace veloxa {
 namespace {
-
-std::string Reason(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return "there is no such file";
-    case EACCES:
-    case EPERM:
-      return "the file may not be run as a program";
-    case ENOEXEC:
-      return "the file is not a program";
-    default:
-      return std::strerror(error);
-  }
-}
 
 class SpawnSetup {
  public:
@@ -67,7 +52,7 @@ Status SpawnProgram(const std::filesystem::path& path, pid_t& pid) {
   // posix_spawn, unlike execvp, does not hand a file without a known format
   // to /bin/sh: such a file is reported as no program.
   int error = posix_spawn(&pid, file.c_str(), setup.actions(), setup.attributes(), argv, environ);
-  if (error != 0) return Status::Error("Cannot start \"" + file + "\": " + Reason(error) + ".");
+  if (error != 0) return Status::Error("Cannot start " + Quoted(path) + ": " + ErrorReason(error) + ".");
   g_child_watch_add(
       pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
   return Status::Ok();

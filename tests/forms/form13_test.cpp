@@ -297,11 +297,11 @@ TEST_F(Form13Test, AFailureSaysWhatFailedInsteadOfTheSuccessAndTheWindowGoesOn) 
   EXPECT_EQ(ReadBytes(source), "source");
   EXPECT_EQ(Entries(files.path()), std::set<std::string>{"source.txt"});
 
-  keys.start_result = Status::Error("Cannot start \"/x\": there is no such file.");
+  keys.start_result = Status::Error("Cannot start \"/x\": it does not exist.");
   u.TextBox2.set_text("/x");
   boxes.shown.clear();
   u.CommandButton3.clicked();
-  EXPECT_EQ(Shown(), std::vector<std::string>{"Cannot start \"/x\": there is no such file."});
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Cannot start \"/x\": it does not exist."});
   EXPECT_TRUE(u.get_visible());
 }
 

@@ -682,10 +682,10 @@ TEST_F(StartProgramTest, WhatIsNotAProgramIsAnErrorAndNothingRuns) {
     std::string path;
     std::string reason;
   };
-  for (const Case& c : {Case{(dir_ / "missing").string(), "there is no such file"},
-                        Case{(dir_ / "notes.txt").string(), "the file may not be run as a program"},
-                        Case{(dir_ / "no format").string(), "the file is not a program"},
-                        Case{dir_.string(), "the file may not be run as a program"}}) {
+  for (const Case& c :
+       {Case{(dir_ / "missing").string(), "it does not exist"},
+        Case{(dir_ / "notes.txt").string(), "permission denied"},
+        Case{(dir_ / "no format").string(), "it is not a program"}, Case{dir_.string(), "permission denied"}}) {
     auto status = keys_.StartProgram(c.path);
     EXPECT_FALSE(status.ok()) << c.path;
     EXPECT_EQ(status.error(), "Cannot start \"" + c.path + "\": " + c.reason + ".");
