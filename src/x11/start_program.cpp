@@ -14,6 +14,10 @@ extern char** environ;
 namespace veloxa {
 namespace {
 
+// A file or folder the user may read but not run is refused with EACCES,
+// which "permission denied" would leave the user to puzzle out.
+std::string SpawnReason(int error) { return error == EACCES ? "it may not be run as a program" : ErrorReason(error); }
+
 class SpawnSetup {
  public:
   SpawnSetup() {
@@ -52,7 +56,7 @@ Status SpawnProgram(const std::filesystem::path& path, pid_t& pid) {
   // posix_spawn, unlike execvp, does not hand a file without a known format
   // to /bin/sh: such a file is reported as no program.
   int error = posix_spawn(&pid, file.c_str(), setup.actions(), setup.attributes(), argv, environ);
-  if (error != 0) return Status::Error("Cannot start " + Quoted(path) + ": " + ErrorReason(error) + ".");
+  if (error != 0) return Status::Error("Cannot start " + Quoted(path) + ": " + SpawnReason(error) + ".");
   g_child_watch_add(
       pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
   return Status::Ok();

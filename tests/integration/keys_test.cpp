@@ -682,10 +682,10 @@ TEST_F(StartProgramTest, WhatIsNotAProgramIsAnErrorAndNothingRuns) {
     std::string path;
     std::string reason;
   };
-  for (const Case& c :
-       {Case{(dir_ / "missing").string(), "it does not exist"},
-        Case{(dir_ / "notes.txt").string(), "permission denied"},
-        Case{(dir_ / "no format").string(), "it is not a program"}, Case{dir_.string(), "permission denied"}}) {
+  for (const Case& c : {Case{(dir_ / "missing").string(), "it does not exist"},
+                        Case{(dir_ / "notes.txt").string(), "it may not be run as a program"},
+                        Case{(dir_ / "no format").string(), "it is not a program"},
+                        Case{dir_.string(), "it may not be run as a program"}}) {
     auto status = keys_.StartProgram(c.path);
     EXPECT_FALSE(status.ok()) << c.path;
     EXPECT_EQ(status.error(), "Cannot start \"" + c.path + "\": " + c.reason + ".");
