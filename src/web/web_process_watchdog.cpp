@@ -20,9 +20,11 @@ namespace {
 // cause of a page's stop.
 constexpr std::int64_t kEndReportedForMs = 5000;
 
+UniqueFd OpenProcFile(const std::string& path) { return UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
+
 // The first bytes of a small /proc file; empty once the process has gone.
 std::string ReadProcFile(const std::string& path) {
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const UniqueFd fd = OpenProcFile(path);
   if (!fd.ok()) return {};
   char buffer[4096];
   const ssize_t length = ::read(fd.get(), buffer, sizeof buffer);
@@ -72,7 +74,9 @@ std::uint64_t KibOf(std::string_view status, std::string_view name) {
 // Debian 12's C library declares these without C linkage for C++.
 int OpenProcess(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
-bool SendKill(const UniqueFd& handle) { return ::syscall(SYS_pidfd_send_signal, handle.get(), SIGKILL, nullptr, 0) == 0; }
+bool SendKill(const UniqueFd& handle) {
+  return ::syscall(SYS_pidfd_send_signal, handle.get(), SIGKILL, nullptr, 0) == 0;
+}
 
 bool Ended(const UniqueFd& handle) {
   pollfd ready{handle.get(), POLLIN, 0};
@@ -95,7 +99,8 @@ void WebProcessWatchdog::Refresh() {
   for (const auto& [pid, entry] : processes) {
     if (entry.name != process_name_ || !DescendsFrom(pid, ::getpid(), processes)) continue;
     UniqueFd handle(OpenProcess(pid));
-    if (handle.ok()) watched_.push_back({pid, std::move(handle)});
+    UniqueFd status = OpenProcFile("/proc/" + std::to_string(pid) + "/status");
+    if (handle.ok() && status.ok()) watched_.push_back({std::move(handle), std::move(status)});
   }
 }
 
@@ -119,12 +124,16 @@ void WebProcessWatchdog::Check() {
 }
 
 // Anonymous memory and swap are what a page's own data takes; the engine
-// counts the same. The number read is the process's own only if it was
-// still running after the read: its number is not given again before.
+// counts the same. The file, held open, is the process's own whatever
+// number the process had: read afresh from its start, it holds no memory
+// once the process has ended.
 bool WebProcessWatchdog::OverLimit(const Watched& process) const {
-  const std::string status = ReadProcFile("/proc/" + std::to_string(process.pid) + "/status");
-  const std::uint64_t kib = KibOf(status, "\nRssAnon:") + KibOf(status, "\nVmSwap:");
-  return kib > limit_kib_ && !Ended(process.handle);
+  char buffer[4096];
+  const ssize_t length = ::pread(process.status.get(), buffer, sizeof buffer - 1, 0);
+  if (length <= 0) return false;
+  buffer[length] = '\0';
+  const std::string_view status(buffer, static_cast<std::size_t>(length));
+  return KibOf(status, "\nRssAnon:") + KibOf(status, "\nVmSwap:") > limit_kib_;
 }
 
 }  // namespace veloxa

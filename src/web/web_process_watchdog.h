@@ -16,7 +16,6 @@
 #include "core/unique_fd.h"
 
 #include <sigc++/connection.h>
-#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
@@ -46,15 +45,16 @@ class WebProcessWatchdog {
   bool TakeEnded();
 
  private:
+  // Both held from when the process was found: the end cannot reach
+  // another process that took its number meanwhile, and each second's
+  // reading walks no path.
   struct Watched {
-    pid_t pid;
-    // Held from when it was found, so that the end cannot reach another
-    // process that took its number meanwhile.
     UniqueFd handle;
+    UniqueFd status;
   };
 
   void Check();
-  // Whether the process holds more than the limit; false once it has ended.
+  // Whether the process holds more than the limit; never once it has ended.
   bool OverLimit(const Watched& process) const;
 
   Clock& clock_;
