@@ -12,14 +12,17 @@ namespace {
 // anew after.
 constexpr std::size_t kKeptPieces = 256;
 constexpr int kTextLeft = 3;
+// A clock's text is short; a longer one, such as an address, is drawn whole.
+constexpr std::size_t kLongestPiecedText = 64;
 
-// The text before its last run of digits, that run, and what follows it.
-// Shaping joins neighbouring characters only within a script's run, and
-// ASCII digits and signs are joined by no font's shaping, so the pieces
-// drawn side by side look as the whole text does. Any other text is one
-// piece.
+// The text before its last run of digits, each digit of that run, and what
+// follows it: after the first seconds a new second is drawn from layouts
+// shaped before. Shaping joins no ASCII characters, and the program's
+// fonts give their figures one width and no kerning, so the pieces drawn
+// side by side are the whole text's pixels. Any other text is one piece.
 std::vector<std::string> Pieces(const std::string& text) {
   const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.size() > kLongestPiecedText) return {text};
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return {text};
   }
@@ -29,9 +32,9 @@ std::vector<std::string> Pieces(const std::string& text) {
   while (start > 0 && is_digit(text[start - 1])) --start;
   if (end == 0) return {text};
   std::vector<std::string> pieces;
-  for (const std::string& piece : {text.substr(0, start), text.substr(start, end - start), text.substr(end)}) {
-    if (!piece.empty()) pieces.push_back(piece);
-  }
+  if (start > 0) pieces.push_back(text.substr(0, start));
+  for (std::size_t digit = start; digit < end; ++digit) pieces.push_back(text.substr(digit, 1));
+  if (end < text.size()) pieces.push_back(text.substr(end));
   return pieces;
 }
 
