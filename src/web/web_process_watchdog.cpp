@@ -3,13 +3,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -78,11 +78,6 @@ bool SendKill(const UniqueFd& handle) {
   return ::syscall(SYS_pidfd_send_signal, handle.get(), SIGKILL, nullptr, 0) == 0;
 }
 
-bool Ended(const UniqueFd& handle) {
-  pollfd ready{handle.get(), POLLIN, 0};
-  return ::poll(&ready, 1, 0) != 0;
-}
-
 }  // namespace
 
 WebProcessWatchdog::WebProcessWatchdog(Clock& clock, std::uint32_t limit_mb, std::string process_name)
@@ -112,10 +107,11 @@ bool WebProcessWatchdog::TakeEnded() {
 
 void WebProcessWatchdog::Check() {
   for (auto process = watched_.begin(); process != watched_.end();) {
-    if (OverLimit(*process) && SendKill(process->handle)) {
-      ended_at_ms_ = clock_.NowMs();
+    const std::optional<std::uint64_t> kib = MemoryKib(*process);
+    if (!kib) {
       process = watched_.erase(process);
-    } else if (Ended(process->handle)) {
+    } else if (*kib > limit_kib_ && SendKill(process->handle)) {
+      ended_at_ms_ = clock_.NowMs();
       process = watched_.erase(process);
     } else {
       ++process;
@@ -126,14 +122,14 @@ void WebProcessWatchdog::Check() {
 // Anonymous memory and swap are what a page's own data takes; the engine
 // counts the same. The file, held open, is the process's own whatever
 // number the process had: read afresh from its start, it holds no memory
-// once the process has ended.
-bool WebProcessWatchdog::OverLimit(const Watched& process) const {
+// once the process has ended, and cannot be read once it is gone.
+std::optional<std::uint64_t> WebProcessWatchdog::MemoryKib(const Watched& process) {
   char buffer[4096];
   const ssize_t length = ::pread(process.status.get(), buffer, sizeof buffer - 1, 0);
-  if (length <= 0) return false;
+  if (length <= 0) return std::nullopt;
   buffer[length] = '\0';
   const std::string_view status(buffer, static_cast<std::size_t>(length));
-  return KibOf(status, "\nRssAnon:") + KibOf(status, "\nVmSwap:") > limit_kib_;
+  return KibOf(status, "\nRssAnon:") + KibOf(status, "\nVmSwap:");
 }
 
 }  // namespace veloxa

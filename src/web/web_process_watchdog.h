@@ -18,6 +18,7 @@
 #include <sigc++/connection.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,8 @@ class WebProcessWatchdog {
   };
 
   void Check();
-  // Whether the process holds more than the limit; never once it has ended.
-  bool OverLimit(const Watched& process) const;
+  // The memory the process holds; none once it has gone.
+  static std::optional<std::uint64_t> MemoryKib(const Watched& process);
 
   Clock& clock_;
   const std::uint64_t limit_kib_;
