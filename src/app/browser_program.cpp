@@ -52,6 +52,7 @@ BrowserProgram::BrowserProgram(const Glib::RefPtr<Gtk::Application>& app, const 
   }
   query_end_ = g_signal_connect(app_->gobj(), "query-end", G_CALLBACK(&BrowserProgram::SessionEnding), this);
 
+  web_.SetMemoryWatchdog(&memory_watchdog_);
   DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_, address});
   windows_.Show<Form1>();
 }

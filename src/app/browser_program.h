@@ -14,6 +14,7 @@
 #include "registry/window_registry.h"
 #include "settings/settings.h"
 #include "web/browsing_data.h"
+#include "web/web_process_watchdog.h"
 #include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
 
@@ -46,6 +47,9 @@ class BrowserProgram {
   Glib::RefPtr<Gtk::Application> app_;
   const Settings settings_;
   GlibClock clock_;
+  // Ends a page's process over the memory limit; outlives the web view
+  // and rides on the clock's wake-up a second.
+  WebProcessWatchdog memory_watchdog_{clock_, settings_.web_process_memory_limit_mb};
   GtkMessageBoxes boxes_;
   GtkFileDialogs dialogs_;
   GtkPrintService printer_;

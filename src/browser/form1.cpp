@@ -52,7 +52,7 @@ Form1::~Form1() {
   for (sigc::connection& watch : bar_watches_) watch.disconnect();
   location_hide_.disconnect();
   services_.clock.Cancel(location_again_);
-  services_.clock.Cancel(clock_call_);
+  clock_seconds_.disconnect();
   services_.clock.Cancel(zoom_message_);
   controls_.remove(WebBrowser1.widget());
 }
@@ -208,7 +208,9 @@ void Form1::ConnectHandlers() {
 // The clock starts with the window, on the second.
 void Form1::on_show() {
   Form::on_show();
-  if (!clock_call_) ShowTime();
+  if (clock_seconds_.connected()) return;
+  ShowTime();
+  clock_seconds_ = services_.clock.CallEachSecond([this] { ShowTime(); });
 }
 
 bool Form1::on_key_press_event(GdkEventKey* event) {

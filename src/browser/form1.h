@@ -264,9 +264,9 @@ class Form1 : public Form, public MainWindow {
   Form* watched_location_ = nullptr;
   sigc::connection location_hide_;
   Clock::Handle location_again_ = 0;
-  // The second the clock panel shows, and the call due at the next one.
+  // The second the clock panel shows, and its call at each second.
   std::time_t clock_second_ = -1;
-  Clock::Handle clock_call_ = 0;
+  sigc::connection clock_seconds_;
   // What mirrors the bars; cut before the controls go, since a control
   // that goes is hidden.
   std::vector<sigc::connection> bar_watches_;

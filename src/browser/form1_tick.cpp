@@ -88,20 +88,13 @@ void Form1::WebBrowser1_TitleChange(const std::string& title) {
   set_title(caption_);
 }
 
-// Set on each second as it begins, and asleep in between: the next call is
-// aligned to the next whole second again each time, so a late wake-up
-// never adds up. A call a moment early shows its second again and comes
-// back when the second turns.
+// Set on each second as it begins. A call a moment early shows its second
+// again.
 void Form1::ShowTime() {
-  using namespace std::chrono;
-  const system_clock::time_point now = services_.clock.WallNow();
-  const std::time_t second = system_clock::to_time_t(now);
-  if (second != clock_second_) {
-    clock_second_ = second;
-    StatusBar1.SetPanelText(2, TimeOfDay(second));
-  }
-  const auto into = duration_cast<milliseconds>(now - system_clock::from_time_t(second)).count();
-  clock_call_ = services_.clock.CallAfter(static_cast<int>(1000 - into), [this] { ShowTime(); });
+  const std::time_t second = std::chrono::system_clock::to_time_t(services_.clock.WallNow());
+  if (second == clock_second_) return;
+  clock_second_ = second;
+  StatusBar1.SetPanelText(2, TimeOfDay(second));
 }
 
 // With the reload lock pressed, reloads the page every period.

@@ -4,11 +4,15 @@
 // A panel draws its own text in an X window of its own: a new text is only
 // repainted, never laid out again, and repaints that panel alone, so the
 // clock ticking in a panel costs no relayout and no redraw of the window.
+// A text that changes in its last digits, as a clock's does, is drawn from
+// pieces shaped before: a new second shapes no new text.
+#include <atkmm/object.h>
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 #include <pangomm/layout.h>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,13 +44,22 @@ class StatusBar : public Gtk::Box {
     bool on_button_press_event(GdkEventButton* event) override;
 
    private:
+    // Draws the text from its pieces' layouts; false when it cannot be
+    // drawn so, or does not fit whole.
+    bool DrawPieces(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height);
+    const Glib::RefPtr<Pango::Layout>& PieceLayout(const std::string& piece);
+    void DrawWhole(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height);
+
     StatusBar& bar_;
     const int number_;
     std::string text_;
-    // Laid out again only when the text or the width changes: the clock's
-    // panel is drawn every second.
+    // Kept: looked up for each new text.
+    const Glib::RefPtr<Atk::Object> accessible_;
+    // The whole text, ellipsized to the panel; laid out again only when
+    // the text or the width changes.
     Glib::RefPtr<Pango::Layout> layout_;
     int layout_width_ = -1;
+    std::map<std::string, Glib::RefPtr<Pango::Layout>> pieces_;
   };
   std::vector<std::unique_ptr<Panel>> panels_;
 };

@@ -3,6 +3,9 @@
 
 #include <glibmm/main.h>
 
+#include <chrono>
+#include <utility>
+
 namespace veloxa {
 
 namespace {
@@ -31,6 +34,28 @@ void FinalizeRepeating(GSource* source) { delete reinterpret_cast<RepeatingSourc
 
 GSourceFuncs repeating_funcs = {nullptr, nullptr, DispatchRepeating, FinalizeRepeating, nullptr, nullptr};
 }  // namespace
+
+sigc::connection Clock::CallEachSecond(Callback callback) {
+  sigc::connection connection = each_second_.connect(std::move(callback));
+  if (!second_scheduled_) ScheduleSecond();
+  return connection;
+}
+
+// Aligned to the next whole second again each time, so a late wake-up
+// never adds up. With nothing left to call it stops.
+void Clock::ScheduleSecond() {
+  using namespace std::chrono;
+  const system_clock::time_point now = WallNow();
+  const auto into = duration_cast<milliseconds>(now - system_clock::from_time_t(system_clock::to_time_t(now)));
+  second_scheduled_ = true;
+  CallAfter(static_cast<int>(1000 - into.count()), [this] { TurnSecond(); });
+}
+
+void Clock::TurnSecond() {
+  second_scheduled_ = false;
+  each_second_.emit();
+  if (!each_second_.empty() && !second_scheduled_) ScheduleSecond();
+}
 
 GlibClock::~GlibClock() {
   for (auto& [handle, source] : pending_) source.disconnect();

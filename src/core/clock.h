@@ -4,6 +4,7 @@
 // the tests' clock (tests/fakes/manual_clock.h) moves only when advanced.
 #include <glib.h>
 #include <sigc++/connection.h>
+#include <sigc++/signal.h>
 
 #include <chrono>
 #include <cstdint>
@@ -29,6 +30,20 @@ class Clock {
   // one is the first on that schedule after the callback returned.
   virtual Handle CallEvery(int ms, Callback callback) = 0;
   virtual void Cancel(Handle handle) = 0;
+
+  // Runs callback as each second of the wall clock begins, until the
+  // connection is ended. All of a clock's callbacks share one wake-up a
+  // second. A call may come a moment early: the second it reads from
+  // WallNow() is then the one before.
+  sigc::connection CallEachSecond(Callback callback);
+
+ private:
+  void TurnSecond();
+  // The next turn of the second; the clock drops it when destroyed.
+  void ScheduleSecond();
+
+  sigc::signal<void()> each_second_;
+  bool second_scheduled_ = false;
 };
 
 class GlibClock : public Clock {

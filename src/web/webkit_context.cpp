@@ -42,19 +42,16 @@ void TagCacheFolder(const std::filesystem::path& cache) {
 std::uint32_t memory_limit_mb = 0;
 EngineOptions engine_options;
 
-// The engine checks the process's memory every 30 s unless told, time
-// enough for a page to take many gigabytes: one script fills 3.5 GB a
-// second. It starts releasing caches at a third of the limit, and at half
+// The engine starts releasing caches at a third of the limit, and at half
 // of it harder, as it does by default; at the limit it ends the process.
-// Each check reads the whole /proc/self/smaps, about 8 ms of a page at
-// rest, and a reading younger than a second is reused: a check every
-// second measures every other second. Every 2 s measures as often and
-// wakes the process half as many times.
+// It checks every 30 s, reading the whole /proc/self/smaps, about 8 ms of
+// a page at rest: time enough for a page to take many gigabytes (one
+// script fills 3.5 GB a second), so the program's own watchdog
+// (web_process_watchdog.h) checks the same limit every second, cheaply.
 WebKitMemoryPressureSettings* MemoryPressureSettings() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(settings, memory_limit_mb);
   webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 2.0);
   return settings;
 }
 

@@ -27,7 +27,9 @@ inline constexpr const char* kSiteDataFolder = "C:\\Windows\\Temporary Internet 
 void CreatePrivateCookieFile();
 
 // The memory, in MiB, that each web process may use; the engine ends a
-// process that takes more, and its view reports it stopped. Takes effect
+// process that takes more, and its view reports it stopped. A web view
+// given a WebProcessWatchdog of the same limit has it enforced within a
+// second (web_process_watchdog.h). Takes effect
 // only when called before the first SharedWebContext(); without it the
 // engine's own handling applies, which never ends a process.
 void SetWebProcessMemoryLimit(std::uint32_t megabytes);

@@ -237,6 +237,7 @@ void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
       me->gestures_->PageShown();
       me->stuck_->PageShown();
       me->committed_ = true;
+      if (me->memory_watchdog_) me->memory_watchdog_->Refresh();
       break;
     case WEBKIT_LOAD_FINISHED: {
       me->StartSpellChecking();
@@ -338,6 +339,11 @@ void WebKitView::OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationRe
   auto* me = static_cast<WebKitView*>(self);
   // Ended to leave the page: the user's command has gone on instead.
   if (me->stuck_->Ended()) return;
+  if (me->memory_watchdog_) {
+    me->memory_watchdog_->Refresh();
+    if (reason == WEBKIT_WEB_PROCESS_CRASHED && me->memory_watchdog_->TakeEnded())
+      reason = WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
+  }
   std::string address = me->LocationURL();
   if (address.empty()) address = "about:blank";
   std::string html = StoppedPage(address, reason);

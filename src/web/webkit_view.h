@@ -17,6 +17,7 @@
 #include "web/stuck_page.h"
 #include "web/tab_out_of_page.h"
 #include "web/user_gestures.h"
+#include "web/web_process_watchdog.h"
 #include "web/web_view.h"
 
 #include <webkit2/webkit2.h>
@@ -60,6 +61,11 @@ class WebKitView : public WebView {
   void EndFind() override;
   double Zoom() const override;
   void SetZoom(double level) override;
+
+  // The watchdog that ends a web process over its memory limit: told when
+  // a page may have moved to another process, and asked why a process
+  // ended. It must outlive the view.
+  void SetMemoryWatchdog(WebProcessWatchdog* watchdog) { memory_watchdog_ = watchdog; }
 
   // Loading progress is reported on this scale.
   static constexpr std::int32_t kProgressScale = 10000;
@@ -116,6 +122,7 @@ class WebKitView : public WebView {
   bool failed_ = false;
   std::int32_t last_progress_ = -1;
   guint print_source_ = 0;
+  WebProcessWatchdog* memory_watchdog_ = nullptr;
 };
 
 }  // namespace veloxa

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A page that takes memory without end, in the main window as the program
 // builds it, with the real engine and a small memory limit read from the
-// settings file: the engine ends the page's process, the view says so, and
-// the window goes on to the next address. A process of the engine's own
+// settings file: the program's watchdog ends the page's process within a
+// second (the engine's own check comes only every 30 s), the view says so,
+// and the window goes on to the next address. A process of the engine's own
 // limit is one per run, so these cases have a binary of their own.
 //
 // Should the limit not hold, a watchdog ends any process this test started
@@ -23,6 +24,7 @@
 #include "support/temp_dir.h"
 #include "support/user_input.h"
 #include "web/browsing_data.h"
+#include "web/web_process_watchdog.h"
 #include "web/webkit_context.h"
 #include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
@@ -147,7 +149,8 @@ class MemoryLimitTest : public testing::Test {
     std::ostringstream errors;
     const Settings settings = LoadSettings(SettingsFile(), errors);
     ASSERT_EQ(errors.str(), "");
-    SetWebProcessMemoryLimit(settings.web_process_memory_limit_mb);
+    limit_mb_ = settings.web_process_memory_limit_mb;
+    SetWebProcessMemoryLimit(limit_mb_);
 
     scratch_dir_ = new TempDir("memory-limit");
     WriteBytes(scratch_dir_->path() / "site" / "a.html", Page("Page A"));
@@ -164,6 +167,7 @@ class MemoryLimitTest : public testing::Test {
   }
 
   void SetUp() override {
+    web_.SetMemoryWatchdog(&memory_watchdog_);
     DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
   }
 
@@ -211,11 +215,14 @@ class MemoryLimitTest : public testing::Test {
 
   static inline TempDir* scratch_dir_ = nullptr;
   static inline HttpServer* server_ = nullptr;
+  static inline std::uint32_t limit_mb_ = 0;
 
   Watchdog watchdog_;
-  // The windows go before the web view and the services they use.
-  WebKitView web_;
+  // The windows go before the web view and the services they use, the
+  // view before the program's watchdog, the watchdog before its clock.
   GlibClock clock_;
+  WebProcessWatchdog memory_watchdog_{clock_, limit_mb_};
+  WebKitView web_;
   FakeMessageBoxes boxes_;
   X11Keystrokes keys_;
   Settings settings_;
