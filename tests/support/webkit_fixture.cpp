@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <vector>
 
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
