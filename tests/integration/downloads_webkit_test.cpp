@@ -32,27 +32,14 @@ using test_support::RunUntil;
 using test_support::TempDir;
 using test_support::WriteBytes;
 
-// Writes a desktop program for saved files into the private desktop
-// folders: it appends each file it is given to `log`.
-void InstallFileOpener(const fs::path& log) {
-  const fs::path script = log.parent_path() / "file-opener";
-  WriteBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
-  fs::permissions(script, fs::perms::owner_all);
-  WriteBytes(fs::path(g_get_user_data_dir()) / "applications" / "veloxa-test-opener.desktop",
-             "[Desktop Entry]\nType=Application\nName=Test opener\nExec=" + script.string() +
-                 " %f\nMimeType=application/octet-stream;text/plain;\n");
-  WriteBytes(fs::path(g_get_user_config_dir()) / "mimeapps.list",
-             "[Default Applications]\napplication/octet-stream=veloxa-test-opener.desktop\n"
-             "text/plain=veloxa-test-opener.desktop\n");
-}
-
 class DownloadsWebKitTest : public test_support::ProgramTest<X11Keystrokes> {
  protected:
   static void SetUpTestSuite() {
     static Gtk::Main kit(nullptr, nullptr);
     ServeSite("downloads-webkit");
     site_->Write("a.html", "<html><head><title>A</title></head><body>A</body></html>");
-    InstallFileOpener(opened_log());
+    test_support::InstallRecordingProgram("file-opener", "%f", {"application/octet-stream", "text/plain"},
+                                          opened_log());
   }
 
   // Every download is saved under the name the server gives, in a folder

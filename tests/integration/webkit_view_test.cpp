@@ -142,19 +142,6 @@ void WriteSite(const fs::path& site) {
   WriteBytes(site / "notes.txt", "notes to keep\n");
 }
 
-// Writes a handler for mailto: addresses into the private desktop folders:
-// it appends each address it is given to `log`.
-void InstallMailProgram(const fs::path& log) {
-  const fs::path script = log.parent_path() / "mail-program";
-  WriteBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
-  fs::permissions(script, fs::perms::owner_all);
-  WriteBytes(fs::path(g_get_user_data_dir()) / "applications" / "veloxa-test-mail.desktop",
-             "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" + script.string() +
-                 " %u\nMimeType=x-scheme-handler/mailto;\n");
-  WriteBytes(fs::path(g_get_user_config_dir()) / "mimeapps.list",
-             "[Default Applications]\nx-scheme-handler/mailto=veloxa-test-mail.desktop\n");
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -184,7 +171,7 @@ class WebKitViewTest : public test_support::WebViewTest {
     ::umask(0);
     ServeSite("webkit-view");
     WriteSite(site_->folder());
-    InstallMailProgram(mail_log());
+    test_support::InstallRecordingProgram("mail-program", "%u", {"x-scheme-handler/mailto"}, mail_log());
   }
 
   void SetUp() override {

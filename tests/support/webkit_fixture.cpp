@@ -38,6 +38,24 @@ long ServedSite::Requests(const std::string& path) const {
   return std::count(log.begin(), log.end(), path);
 }
 
+void InstallRecordingProgram(const std::string& name, const std::string& argument,
+                             const std::vector<std::string>& types, const std::filesystem::path& log) {
+  const std::filesystem::path script = log.parent_path() / name;
+  WriteBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const std::string entry = "veloxa-test-" + name + ".desktop";
+  std::string mime_types;
+  std::string defaults = "[Default Applications]\n";
+  for (const std::string& type : types) {
+    mime_types += type + ";";
+    defaults += type + "=" + entry + "\n";
+  }
+  WriteBytes(std::filesystem::path(g_get_user_data_dir()) / "applications" / entry,
+             "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + script.string() + " " + argument +
+                 "\nMimeType=" + mime_types + "\n");
+  WriteBytes(std::filesystem::path(g_get_user_config_dir()) / "mimeapps.list", defaults);
+}
+
 std::string Evaluate(WebKitView& view, const std::string& script) {
   auto text = std::make_shared<std::optional<std::string>>();
   webkit_web_view_evaluate_javascript(

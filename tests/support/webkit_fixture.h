@@ -2,8 +2,9 @@
 #pragma once
 // What the tests of the real engine share: a suite's pages served from
 // 127.0.0.1, a bare web view in a window of the test's own, the main window
-// as the program builds it on the real web view, what a page's script
-// returns, and the main() of a test that needs GTK before its suites start.
+// as the program builds it on the real web view, a desktop program that
+// notes what the engine hands it, what a page's script returns, and the
+// main() of a test that needs GTK before its suites start.
 #include "app/program_windows.h"
 #include "browser/form1.h"
 #include "core/clock.h"
@@ -26,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace veloxa::test_support {
 
@@ -59,6 +61,12 @@ class SiteTest : public testing::Test {
 
   static inline std::optional<ServedSite> site_;
 };
+
+// Makes `name`, a desktop program that appends each file or address it is
+// given to `log`, the default for `types` in the private desktop folders;
+// `argument` is how its command line takes one (%f a file, %u an address).
+void InstallRecordingProgram(const std::string& name, const std::string& argument,
+                             const std::vector<std::string>& types, const std::filesystem::path& log);
 
 // The script's value as text; empty when it threw.
 std::string Evaluate(WebKitView& view, const std::string& script);
