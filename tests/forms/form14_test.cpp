@@ -339,14 +339,17 @@ TEST_F(NotepadTest, ALongFileReadsTheSameWhereverItsMebibytesEnd) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-// A file of one line of many megabytes, typed into as a user does next: at
+// A file of one line longer than a MiB, typed into as a user does next: at
 // the end at once, and where GTK's paragraph keys (Ctrl+Down) stop in it.
 // Whatever the box shows of such a line, the file saved is the line with
-// exactly the edit made.
+// exactly the edit made. The file is read a MiB at a time and the box
+// breaks the line every 64 KiB: the first key comes while the rest of the
+// line past its first MiB is still to go in, and that rest crosses five
+// breaks.
 TEST_F(NotepadTest, AFileOfOneLongLineTakesEditsAnywhereAndSavesAsOneLine) {
   using test_support::Key;
   std::string line;
-  for (int i = 0; line.size() < 3 * 1024 * 1024; ++i) line += "word" + std::to_string(i) + " ";
+  for (int i = 0; line.size() < 1024 * 1024 + 5 * 64 * 1024; ++i) line += "word" + std::to_string(i) + " ";
   const fs::path file = files.Write("line.txt", line);
   const Key home{GDK_KEY_Home, Gdk::CONTROL_MASK};
   const Key paragraph_end{GDK_KEY_Down, Gdk::CONTROL_MASK};

@@ -4,41 +4,27 @@
 // do, with the real web view against pages served from 127.0.0.1.
 // The includes keep their order: gtkmm before Xlib, whose macros break it.
 // clang-format off
-#include "app/program_windows.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
-#include "core/clock.h"
 #include "core/drive_c.h"
-#include "core/text_file.h"
-#include "fakes/fake_file_dialogs.h"
-#include "fakes/fake_message_boxes.h"
-#include "fakes/fake_print_service.h"
-#include "settings/settings.h"
 #include "support/form1_probes.h"
-#include "support/http_server.h"
+#include "support/webkit_fixture.h"
 #include "support/run_until.h"
 #include "support/screen_pixels.h"
-#include "support/temp_dir.h"
 #include "support/user_input.h"
-#include "web/browsing_data.h"
 #include "web/find_bar.h"
-#include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/main.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <exception>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,10 +43,7 @@ using namespace std::chrono_literals;
 using test_support::FocusedControl;
 using test_support::Go;
 using test_support::History;
-using test_support::HttpServer;
 using test_support::RunUntil;
-using test_support::TempDir;
-using test_support::WriteBytes;
 
 Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
@@ -106,43 +89,22 @@ struct Chord {
   KeySym key;
 };
 
-class BrowserKeysTest : public testing::Test {
+class BrowserKeysTest : public test_support::ProgramTest<X11Keystrokes> {
  protected:
   static void SetUpTestSuite() {
-    scratch_dir_ = new TempDir("browser-keys");
-    const auto site = scratch_dir_->path() / "site";
-    WriteBytes(site / "a.html", "<html><head><title>Page A</title></head><body>A</body></html>");
-    WriteBytes(site / "b.html", "<html><head><title>Page B</title></head><body>B</body></html>");
-    WriteBytes(site / "fruit.html", kFruitPage);
-    WriteBytes(site / "width.html", kWidthPage);
-    server_ = new HttpServer(site);
-  }
-
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    delete scratch_dir_;
-    scratch_dir_ = nullptr;
-  }
-
-  void SetUp() override {
-    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
+    ServeSite("browser-keys");
+    site_->Write("a.html", "<html><head><title>Page A</title></head><body>A</body></html>");
+    site_->Write("b.html", "<html><head><title>Page B</title></head><body>B</body></html>");
+    site_->Write("fruit.html", kFruitPage);
+    site_->Write("width.html", kWidthPage);
   }
 
   // Starts the program on `address` and waits for that page, with the X
-  // keyboard focus on the window. Without a window manager the window asks
-  // the server for the keyboard with the time of the last event it saw,
-  // which the server may refuse: ask with the server's own time.
+  // keyboard focus on the window.
   Form1& Start(const std::string& address) {
-    const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
-    EXPECT_TRUE(written.ok()) << written.error();
-    Form1* form = windows_.Show<Form1>();
-    EXPECT_TRUE(RunUntil([&] { return form->get_mapped() && History(*form).size() == 1; }));
-    EXPECT_TRUE(RunUntil([&] {
-      if (!form->has_toplevel_focus()) gdk_window_focus(form->get_window()->gobj(), GDK_CURRENT_TIME);
-      return form->has_toplevel_focus();
-    }));
-    return *form;
+    Form1& form = ProgramTest::Start(address);
+    EXPECT_TRUE(test_support::TakeKeyboardFocus(form));
+    return form;
   }
 
   // Goes to `address` and waits for it to finish.
@@ -180,29 +142,10 @@ class BrowserKeysTest : public testing::Test {
     XFlush(x);
     test_support::SettleInput();
   }
-
-  static long Requests(const std::string& path) {
-    auto log = server_->requests();
-    return std::count(log.begin(), log.end(), path);
-  }
-
-  static inline TempDir* scratch_dir_ = nullptr;
-  static inline HttpServer* server_ = nullptr;
-
-  WebKitView web_;
-  GlibClock clock_;
-  FakeMessageBoxes boxes_;
-  X11Keystrokes keys_;
-  Settings settings_;
-  WebKitBrowsingData browsing_data_;
-  FakeFileDialogs dialogs_;
-  FakePrintService printer_;
-  bool ended_ = false;
-  WindowRegistry windows_{[this] { ended_ = true; }};
 };
 
 TEST_F(BrowserKeysTest, BackForwardAndReloadKeysAndMouseButtonsWorkInThePageAndTheAddressBox) {
-  const std::string a = server_->url("/a.html?keys"), b = server_->url("/b.html?keys");
+  const std::string a = site_->url("/a.html?keys"), b = site_->url("/b.html?keys");
   Form1& form = Start(a);
   Load(form, b);
   const auto shows = [&](const std::string& address, const char* title) {
@@ -221,10 +164,10 @@ TEST_F(BrowserKeysTest, BackForwardAndReloadKeysAndMouseButtonsWorkInThePageAndT
     EXPECT_TRUE(shows(b, "Page B"));
     for (const Chord& reload : {Chord{"F5", {}, XK_F5}, Chord{"Ctrl+R", {XK_Control_L}, XK_r}}) {
       SCOPED_TRACE(reload.name);
-      const long before = Requests("/b.html?keys");
+      const long before = site_->Requests("/b.html?keys");
       place.focus(form);
       Type(reload.modifiers, reload.key);
-      EXPECT_TRUE(RunUntil([&] { return Requests("/b.html?keys") == before + 1 && !form.WebBrowser1.Busy(); }));
+      EXPECT_TRUE(RunUntil([&] { return site_->Requests("/b.html?keys") == before + 1 && !form.WebBrowser1.Busy(); }));
     }
   }
   // The mouse's back and forward buttons, over the page.
@@ -233,19 +176,19 @@ TEST_F(BrowserKeysTest, BackForwardAndReloadKeysAndMouseButtonsWorkInThePageAndT
   PressMouseButton(form, 9);
   EXPECT_TRUE(shows(b, "Page B"));
   // One press is one page: back from the second of three goes to the first.
-  Load(form, server_->url("/a.html?third"));
+  Load(form, site_->url("/a.html?third"));
   PressMouseButton(form, 8);
   EXPECT_TRUE(shows(b, "Page B"));
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(BrowserKeysTest, CtrlLAndAltDSelectTheAddressForTypingOver) {
-  Form1& form = Start(server_->url("/a.html?select"));
+  Form1& form = Start(site_->url("/a.html?select"));
   Gtk::Entry& address = *form.Combo1.get_entry();
   for (const Chord& chord : {Chord{"Ctrl+L", {XK_Control_L}, XK_l}, Chord{"Alt+D", {XK_Alt_L}, XK_d}}) {
     for (const Place& place : kPlaces) {
       SCOPED_TRACE(std::string(chord.name) + " " + place.name);
-      address.set_text(server_->url("/a.html?select"));
+      address.set_text(site_->url("/a.html?select"));
       place.focus(form);
       address.select_region(0, 0);
       Type(chord.modifiers, chord.key);
@@ -259,14 +202,14 @@ TEST_F(BrowserKeysTest, CtrlLAndAltDSelectTheAddressForTypingOver) {
 // Esc stops the load the user started; in the find box it closes the box
 // and the load goes on.
 TEST_F(BrowserKeysTest, EscStopsALoadingPageUnlessTheFindBoxTakesIt) {
-  const std::string a = server_->url("/a.html?esc");
+  const std::string a = site_->url("/a.html?esc");
   Form1& form = Start(a);
   int run = 0;
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(place.name);
     const std::string slow = "/b.html?delay=8000&run=" + std::to_string(run++);
-    Go(form, server_->url(slow));
-    ASSERT_TRUE(RunUntil([&] { return Requests(slow) == 1 && form.WebBrowser1.Busy(); }));
+    Go(form, site_->url(slow));
+    ASSERT_TRUE(RunUntil([&] { return site_->Requests(slow) == 1 && form.WebBrowser1.Busy(); }));
     place.focus(form);
     Type({}, XK_Escape);
     EXPECT_TRUE(RunUntil([&] { return !form.WebBrowser1.Busy(); }));
@@ -275,8 +218,8 @@ TEST_F(BrowserKeysTest, EscStopsALoadingPageUnlessTheFindBoxTakesIt) {
   }
 
   const std::string slow = "/b.html?delay=3000&run=find";
-  Go(form, server_->url(slow));
-  ASSERT_TRUE(RunUntil([&] { return Requests(slow) == 1 && form.WebBrowser1.Busy(); }));
+  Go(form, site_->url(slow));
+  ASSERT_TRUE(RunUntil([&] { return site_->Requests(slow) == 1 && form.WebBrowser1.Busy(); }));
   FocusPage(form);
   Type({XK_Control_L}, XK_f);
   Gtk::Widget* find = FocusedControl(form);
@@ -285,13 +228,12 @@ TEST_F(BrowserKeysTest, EscStopsALoadingPageUnlessTheFindBoxTakesIt) {
   Type({}, XK_Escape);
   EXPECT_EQ(FocusedControl(form), &form.WebBrowser1.widget());
   EXPECT_FALSE(find->get_is_drawable());
-  EXPECT_TRUE(
-      RunUntil([&] { return form.WebBrowser1.LocationURL() == server_->url(slow) && !form.WebBrowser1.Busy(); }));
+  EXPECT_TRUE(RunUntil([&] { return form.WebBrowser1.LocationURL() == site_->url(slow) && !form.WebBrowser1.Busy(); }));
 }
 
 TEST_F(BrowserKeysTest, CtrlWClosesTheWindowAsItsCloseBoxDoesAndKeepsTheAddress) {
-  Form1& form = Start(server_->url("/a.html?close"));
-  const std::string b = server_->url("/b.html?close");
+  Form1& form = Start(site_->url("/a.html?close"));
+  const std::string b = site_->url("/b.html?close");
   Load(form, b);
   FocusPage(form);
   Type({XK_Control_L}, XK_w);
@@ -318,7 +260,7 @@ bool SamePlaces(const std::vector<Gdk::Rectangle>& a, const std::vector<Gdk::Rec
 }
 
 TEST_F(BrowserKeysTest, CtrlFFindsAWordGoesFromMatchToMatchAndSaysWhatIsNotThere) {
-  Form1& form = Start(server_->url("/fruit.html"));
+  Form1& form = Start(site_->url("/fruit.html"));
   FocusPage(form);
   test_support::WaitForFrame(form);
   const std::vector<Gdk::Rectangle> layout = Allocations(form);
@@ -396,7 +338,7 @@ bool ZoomedTo(Form1& form, int full, int percent) {
 }
 
 TEST_F(BrowserKeysTest, CtrlPlusMinusZeroAndTheWheelZoomThePageAndSayHowMuch) {
-  Form1& form = Start(server_->url("/width.html"));
+  Form1& form = Start(site_->url("/width.html"));
   ASSERT_TRUE(RunUntil([&] { return PageWidth(form) > 0; }));
   const int full = PageWidth(form);
   FocusPage(form);
@@ -434,7 +376,7 @@ TEST_F(BrowserKeysTest, CtrlPlusMinusZeroAndTheWheelZoomThePageAndSayHowMuch) {
 
 TEST_F(BrowserKeysTest, PagesOpenAtTheSettingsZoomAndCtrl0GoesBackToIt) {
   settings_.zoom_percent = 150;
-  Form1& form = Start(server_->url("/width.html?default"));
+  Form1& form = Start(site_->url("/width.html?default"));
   ASSERT_TRUE(RunUntil([&] { return PageWidth(form) > 0; }));
   const int full = static_cast<int>(std::lround(PageWidth(form) * 1.5));
   FocusPage(form);
@@ -443,25 +385,11 @@ TEST_F(BrowserKeysTest, PagesOpenAtTheSettingsZoomAndCtrl0GoesBackToIt) {
   Type({XK_Control_L}, XK_0);
   EXPECT_TRUE(ZoomedTo(form, full, 150));
   EXPECT_EQ(form.StatusBar1.PanelText(1), "Zoom 150%");
-  Load(form, server_->url("/width.html?next"));
+  Load(form, site_->url("/width.html?next"));
   EXPECT_TRUE(ZoomedTo(form, full, 150));
 }
 
 }  // namespace
 }  // namespace veloxa
 
-// Keys typed through XTest go to the window with the X keyboard focus, so
-// these tests take an X server of their own before GTK opens the display.
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  std::unique_ptr<veloxa::keys_test::PrivateDisplay> display;
-  try {
-    display = std::make_unique<veloxa::keys_test::PrivateDisplay>(false);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "no X server for the tests: %s\n", error.what());
-    return 1;
-  }
-  gdk_set_allowed_backends("x11");
-  Gtk::Main kit(argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return veloxa::test_support::RunTestsOnAPrivateDisplay(argc, argv); }

@@ -5,43 +5,28 @@
 // keys go wherever the X keyboard focus is.
 // The includes keep their order: gtkmm before Xlib, whose macros break it.
 // clang-format off
-#include "app/program_windows.h"
 #include "browser/address_history.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
-#include "core/clock.h"
 #include "core/drive_c.h"
 #include "core/text_file.h"
 #include "dialogs/form4.h"
-#include "fakes/fake_file_dialogs.h"
-#include "fakes/fake_message_boxes.h"
-#include "fakes/fake_print_service.h"
-#include "settings/settings.h"
 #include "support/form1_probes.h"
-#include "support/http_server.h"
+#include "support/webkit_fixture.h"
 #include "support/print_watch.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
-#include "web/browsing_data.h"
 #include "web/stuck_page.h"
-#include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/main.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,100 +45,54 @@ using namespace std::chrono_literals;
 using test_support::FakePrintPortal;
 using test_support::Go;
 using test_support::History;
-using test_support::HttpServer;
 using test_support::PrintDialogWatcher;
 using test_support::RunUntil;
 
 using test_support::ReadBytes;
-using test_support::TempDir;
-using test_support::WriteBytes;
 
 std::string Page(const std::string& title) {
   return "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
 }
 
-class BrowserWebKitTest : public testing::Test {
+class BrowserWebKitTest : public test_support::ProgramTest<X11Keystrokes> {
  protected:
   static void SetUpTestSuite() {
-    scratch_dir_ = new TempDir("browser-webkit");
-    scratch_ = scratch_dir_->path();
-    WriteBytes(scratch_ / "site" / "a.html", Page("Page A"));
-    WriteBytes(scratch_ / "site" / "b.html", Page("Page B"));
+    ServeSite("browser-webkit");
+    site_->Write("a.html", Page("Page A"));
+    site_->Write("b.html", Page("Page B"));
     // Loads itself again three times, each time with a 60 KB address.
-    WriteBytes(scratch_ / "site" / "again.html",
-               "<html><head><title>Again</title><script>"
-               "const n = Number(new URLSearchParams(location.search).get('n'));"
-               "if (n < 3) addEventListener('load', () => location.replace("
-               "'/again.html?n=' + (n + 1) + '&pad=' + 'p'.repeat(61440)));"
-               "</script></head><body>again</body></html>");
+    site_->Write("again.html",
+                 "<html><head><title>Again</title><script>"
+                 "const n = Number(new URLSearchParams(location.search).get('n'));"
+                 "if (n < 3) addEventListener('load', () => location.replace("
+                 "'/again.html?n=' + (n + 1) + '&pad=' + 'p'.repeat(61440)));"
+                 "</script></head><body>again</body></html>");
     // Pages that hold the user once they have finished loading: an endless
     // script, one alert, and alerts without end. Each tells the server
     // (XMLHttpRequest in its waiting form) just before it holds.
     const std::string told =
         "function tell(what) { var r = new XMLHttpRequest();"
         " r.open('GET', '/told?' + what, false); r.send(); }";
-    WriteBytes(scratch_ / "site" / "busy.html",
-               "<html><head><title>Busy</title><script>" + told +
-                   "</script></head>"
-                   "<body onload=\"setTimeout(function() { tell('busy'); for (;;) {} }, 0)\"></body></html>");
-    WriteBytes(scratch_ / "site" / "alert.html",
-               "<html><head><title>Alert</title><script>" + told +
-                   "</script></head>"
-                   "<body onload=\"setTimeout(function() { tell('alert'); alert('once'); }, 0)\"></body></html>");
-    WriteBytes(scratch_ / "site" / "alerts.html", "<html><head><title>Alerts</title><script>" + told +
-                                                      "</script></head>"
-                                                      "<body onload=\"setTimeout(function() { tell('alerts');"
-                                                      " for (var n = 1;; ++n) alert(n); }, 0)\"></body></html>");
-    server_ = new HttpServer(scratch_ / "site");
-  }
-
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    delete scratch_dir_;
-    scratch_dir_ = nullptr;
-  }
-
-  void SetUp() override {
-    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
-  }
-
-  // Starts the program on `address` as the last address of an earlier run,
-  // and waits for that page to finish.
-  Form1& Start(const std::string& address) {
-    const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
-    EXPECT_TRUE(written.ok()) << written.error();
-    Form1* form = windows_.Show<Form1>();
-    EXPECT_TRUE(RunUntil([&] { return form->get_mapped() && History(*form).size() == 1; }));
-    return *form;
-  }
-
-  static long Requests(const std::string& path) {
-    auto log = server_->requests();
-    return std::count(log.begin(), log.end(), path);
+    site_->Write("busy.html",
+                 "<html><head><title>Busy</title><script>" + told +
+                     "</script></head>"
+                     "<body onload=\"setTimeout(function() { tell('busy'); for (;;) {} }, 0)\"></body></html>");
+    site_->Write("alert.html",
+                 "<html><head><title>Alert</title><script>" + told +
+                     "</script></head>"
+                     "<body onload=\"setTimeout(function() { tell('alert'); alert('once'); }, 0)\"></body></html>");
+    site_->Write("alerts.html", "<html><head><title>Alerts</title><script>" + told +
+                                    "</script></head>"
+                                    "<body onload=\"setTimeout(function() { tell('alerts');"
+                                    " for (var n = 1;; ++n) alert(n); }, 0)\"></body></html>");
   }
 
   static std::string Caption(const std::string& title) { return "[Veloxa 5.0] - " + title; }
-
-  static inline TempDir* scratch_dir_ = nullptr;
-  static inline fs::path scratch_;
-  static inline HttpServer* server_ = nullptr;
-
-  // The windows go before the web view and the services they use.
-  WebKitView web_;
-  GlibClock clock_;
-  FakeMessageBoxes boxes_;
-  X11Keystrokes keys_;
-  Settings settings_;
-  WebKitBrowsingData browsing_data_;
-  FakeFileDialogs dialogs_;
-  FakePrintService printer_;
-  WindowRegistry windows_{[] {}};
 };
 
 TEST_F(BrowserWebKitTest, BackAndForwardWalkThroughRealPagesAndDoNothingAtTheEnds) {
-  const std::string a = server_->url("/a.html?walk");
-  const std::string b = server_->url("/b.html?walk");
+  const std::string a = site_->url("/a.html?walk");
+  const std::string b = site_->url("/b.html?walk");
   Form1& form = Start(a);
 
   // Nothing before the first page: Back neither loads nor complains.
@@ -187,23 +126,23 @@ TEST_F(BrowserWebKitTest, BackAndForwardWalkThroughRealPagesAndDoNothingAtTheEnd
 
 TEST_F(BrowserWebKitTest, RefreshAsksTheServerForThePageAgain) {
   const std::string path = "/a.html?refresh";
-  Form1& form = Start(server_->url(path));
-  ASSERT_EQ(Requests(path), 1);
+  Form1& form = Start(site_->url(path));
+  ASSERT_EQ(site_->Requests(path), 1);
 
   form.Command5.face().clicked();
-  EXPECT_TRUE(RunUntil([&] { return Requests(path) == 2 && History(form).size() == 2; }));
-  EXPECT_EQ(form.WebBrowser1.LocationURL(), server_->url(path));
+  EXPECT_TRUE(RunUntil([&] { return site_->Requests(path) == 2 && History(form).size() == 2; }));
+  EXPECT_EQ(form.WebBrowser1.LocationURL(), site_->url(path));
 }
 
 // A page that floods the address list with 60 KB addresses: each row shows
 // the beginning of its address, and the row the user picks loads whole.
 TEST_F(BrowserWebKitTest, ARowOfAPageThatReloadsItselfWithLongAddressesLoadsWhole) {
   const auto path = [](int n) { return "/again.html?n=" + std::to_string(n) + "&pad=" + std::string(61440, 'p'); };
-  Form1& form = Start(server_->url("/again.html?n=0"));
+  Form1& form = Start(site_->url("/again.html?n=0"));
   ASSERT_TRUE(RunUntil([&] { return History(form).size() == 4; }, 20s));
   for (int n = 1; n <= 3; ++n) {
-    EXPECT_EQ(History(form)[n], server_->url(path(n)).substr(0, kHistoryRowLength) + "...") << "row " << n;
-    EXPECT_EQ(Requests(path(n)), 1) << "row " << n;
+    EXPECT_EQ(History(form)[n], site_->url(path(n)).substr(0, kHistoryRowLength) + "...") << "row " << n;
+    EXPECT_EQ(site_->Requests(path(n)), 1) << "row " << n;
   }
 
   // Maximized, as a window manager opens it: at its design size the
@@ -212,15 +151,15 @@ TEST_F(BrowserWebKitTest, ARowOfAPageThatReloadsItselfWithLongAddressesLoadsWhol
   ASSERT_TRUE(RunUntil([&] { return form.get_allocated_width() == 1200; }));
   ASSERT_TRUE(test_support::OpenAddressList(form));
   test_support::ClickAddressListRow(form, 2);
-  EXPECT_TRUE(RunUntil([&] { return Requests(path(2)) == 2; }, 20s));
+  EXPECT_TRUE(RunUntil([&] { return site_->Requests(path(2)) == 2; }, 20s));
   // The page goes on from there, as it did the first time.
-  EXPECT_TRUE(RunUntil([&] { return Requests(path(3)) == 2 && History(form).size() == 6; }, 20s));
+  EXPECT_TRUE(RunUntil([&] { return site_->Requests(path(3)) == 2 && History(form).size() == 6; }, 20s));
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
   const std::string path = "/a.html?lock";
-  Form1& form = Start(server_->url(path));
+  Form1& form = Start(site_->url(path));
 
   form.mnuPrefInternet.activate();
   Form4* options = windows_.Instance<Form4>();
@@ -230,27 +169,27 @@ TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
   options->Command5.clicked();
   EXPECT_EQ(form.Timer2.Interval(), 5000);
 
-  const long before = Requests(path);
+  const long before = site_->Requests(path);
   form.Toggle1.face().clicked();
   ASSERT_TRUE(form.Toggle1.Value());
   // Refreshes fall due about 5 and 10 s after the press.
   test_support::RunFor(11s);
-  const long refreshes = Requests(path) - before;
+  const long refreshes = site_->Requests(path) - before;
   EXPECT_GE(refreshes, 2);
   EXPECT_LE(refreshes, 3);
 
   form.Toggle1.face().clicked();
   ASSERT_FALSE(form.Toggle1.Value());
-  const long released = Requests(path);
+  const long released = site_->Requests(path);
   test_support::RunFor(6s);
-  EXPECT_EQ(Requests(path), released);
+  EXPECT_EQ(site_->Requests(path), released);
 }
 
 // Tab leaves the page for the address box, where the user types, and
 // Shift+Tab for Home, the last control: one control on, not two (the
 // engine moves the focus itself and then hands the key back unused).
 TEST_F(BrowserWebKitTest, TabAndShiftTabOutOfThePageGoOneControlOn) {
-  Form1& form = Start(server_->url("/a.html?tab"));
+  Form1& form = Start(site_->url("/a.html?tab"));
   struct Way {
     guint keyval;
     Gdk::ModifierType modifiers;
@@ -281,9 +220,9 @@ TEST_F(BrowserWebKitTest, EndlessScriptIsLeftOnceTheStatusSaysThePageIsNotRespon
     std::function<void(Form1&)> leave;
     std::string lands_on;
   };
-  const std::string a = server_->url("/a.html?busy");
-  const std::string home = server_->url("/a.html?home");
-  const std::string b = server_->url("/b.html?busy");
+  const std::string a = site_->url("/a.html?busy");
+  const std::string home = site_->url("/a.html?home");
+  const std::string b = site_->url("/b.html?busy");
   const Way ways[] = {
       {"Go! with a new address", [&](Form1& form) { Go(form, b); }, b},
       {"Back", [](Form1& form) { form.Command2.face().clicked(); }, a},
@@ -301,10 +240,10 @@ TEST_F(BrowserWebKitTest, EndlessScriptIsLeftOnceTheStatusSaysThePageIsNotRespon
   long busy = 0;
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    busy = Requests("/told?busy");
+    busy = site_->Requests("/told?busy");
     Form1& form = Start(a);
-    Go(form, server_->url("/busy.html"));
-    ASSERT_TRUE(RunUntil([&] { return Requests("/told?busy") == busy + 1; }));
+    Go(form, site_->url("/busy.html"));
+    ASSERT_TRUE(RunUntil([&] { return site_->Requests("/told?busy") == busy + 1; }));
     Go(form, b);
     EXPECT_TRUE(RunUntil([&] { return form.StatusBar1.PanelText(1) == StuckPage::kNotResponding; }, 60s));
 
@@ -334,12 +273,12 @@ bool ShowsScriptDialog(Form1& form) {
 // Enter in the address box still clicks Go! while the page shows a script
 // dialog, which is closed; a page that opens the next one at once is ended.
 TEST_F(BrowserWebKitTest, GoLeavesAPageThatShowsAScriptDialog) {
-  const std::string b = server_->url("/b.html?dialog");
+  const std::string b = site_->url("/b.html?dialog");
   for (const char* page : {"alert", "alerts"}) {
     SCOPED_TRACE(page);
-    Form1& form = Start(server_->url("/a.html?dialog"));
-    Go(form, server_->url("/" + std::string(page) + ".html"));
-    ASSERT_TRUE(RunUntil([&] { return server_->requested("/told?" + std::string(page)) && ShowsScriptDialog(form); }));
+    Form1& form = Start(site_->url("/a.html?dialog"));
+    Go(form, site_->url("/" + std::string(page) + ".html"));
+    ASSERT_TRUE(RunUntil([&] { return site_->requested("/told?" + std::string(page)) && ShowsScriptDialog(form); }));
     test_support::Pump();
 
     form.Combo1.get_entry()->set_text(b);
@@ -374,23 +313,20 @@ TEST_F(BrowserWebKitTest, FilePrintOpensThePrintDialogOnceAndPrintsThePage) {
   int run = 0;
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    Form1& form = Start(server_->url("/a.html?print" + std::to_string(run)));
+    Form1& form = Start(site_->url("/a.html?print" + std::to_string(run)));
     // The print command must put the focus on the page itself. Without a
     // window manager the window asks the X server for the keyboard with the
     // time of the last key or click it saw; the server refuses a request
     // older than its last focus change, which the run before may have made
     // later than that. Ask with the server's own time.
     form.Combo1.get_entry()->grab_focus();
-    ASSERT_TRUE(RunUntil([&] {
-      if (!form.has_toplevel_focus()) gdk_window_focus(form.get_window()->gobj(), GDK_CURRENT_TIME);
-      return form.has_toplevel_focus();
-    }));
+    ASSERT_TRUE(test_support::TakeKeyboardFocus(form));
     int print_commands = 0;
     form.mnuFilePrint.signal_activate().connect([&] { ++print_commands; });
 
     // The engine shows its own dialog or, in what looks like a sandbox, asks
     // the desktop portal: both are watched, and only one of them is used.
-    const fs::path pdf = scratch_ / ("printed-" + std::to_string(run++) + ".pdf");
+    const fs::path pdf = site_->scratch() / ("printed-" + std::to_string(run++) + ".pdf");
     PrintDialogWatcher dialogs(pdf);
     FakePrintPortal portal(pdf);
     ASSERT_TRUE(portal.ready());
@@ -413,18 +349,4 @@ TEST_F(BrowserWebKitTest, FilePrintOpensThePrintDialogOnceAndPrintsThePage) {
 }  // namespace
 }  // namespace veloxa
 
-// Keys typed through XTest go to the window with the X keyboard focus, so
-// these tests take an X server of their own before GTK opens the display.
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  std::unique_ptr<veloxa::keys_test::PrivateDisplay> display;
-  try {
-    display = std::make_unique<veloxa::keys_test::PrivateDisplay>(false);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "no X server for the tests: %s\n", error.what());
-    return 1;
-  }
-  gdk_set_allowed_backends("x11");
-  Gtk::Main kit(argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return veloxa::test_support::RunTestsOnAPrivateDisplay(argc, argv); }

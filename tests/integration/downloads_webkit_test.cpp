@@ -3,23 +3,12 @@
 // server on 127.0.0.1 that sends a large file slowly: the status text and
 // the progress bar while one runs, Stop's question, several at once, and
 // the saved file opened from the status text by the desktop's program.
-#include "app/program_windows.h"
 #include "browser/form1.h"
-#include "browser/state_files.h"
-#include "core/clock.h"
-#include "core/drive_c.h"
-#include "core/text_file.h"
-#include "fakes/fake_file_dialogs.h"
-#include "fakes/fake_message_boxes.h"
-#include "fakes/fake_print_service.h"
-#include "settings/settings.h"
 #include "support/form1_probes.h"
-#include "support/http_server.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
-#include "web/browsing_data.h"
-#include "web/webkit_view.h"
+#include "support/webkit_fixture.h"
 #include "x11/x11_keystrokes.h"
 
 #include <gtest/gtest.h>
@@ -38,52 +27,35 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test_support::Go;
-using test_support::HttpServer;
 using test_support::ReadBytes;
 using test_support::RunUntil;
 using test_support::TempDir;
 using test_support::WriteBytes;
 
-// Writes a desktop program for saved files into the private desktop
-// folders: it appends each file it is given to `log`.
-void InstallFileOpener(const fs::path& log) {
-  const fs::path script = log.parent_path() / "file-opener";
-  WriteBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
-  fs::permissions(script, fs::perms::owner_all);
-  WriteBytes(fs::path(g_get_user_data_dir()) / "applications" / "veloxa-test-opener.desktop",
-             "[Desktop Entry]\nType=Application\nName=Test opener\nExec=" + script.string() +
-                 " %f\nMimeType=application/octet-stream;text/plain;\n");
-  WriteBytes(fs::path(g_get_user_config_dir()) / "mimeapps.list",
-             "[Default Applications]\napplication/octet-stream=veloxa-test-opener.desktop\n"
-             "text/plain=veloxa-test-opener.desktop\n");
-}
-
-class DownloadsWebKitTest : public testing::Test {
+class DownloadsWebKitTest : public test_support::ProgramTest<X11Keystrokes> {
  protected:
   static void SetUpTestSuite() {
     static Gtk::Main kit(nullptr, nullptr);
-    scratch_dir_ = new TempDir("downloads-webkit");
-    scratch_ = scratch_dir_->path();
-    WriteBytes(scratch_ / "site" / "a.html", "<html><head><title>A</title></head><body>A</body></html>");
-    InstallFileOpener(scratch_ / "opened.log");
-    server_ = new HttpServer(scratch_ / "site");
+    ServeSite("downloads-webkit");
+    site_->Write("a.html", "<html><head><title>A</title></head><body>A</body></html>");
+    test_support::InstallRecordingProgram("file-opener", "%f", {"application/octet-stream", "text/plain"},
+                                          opened_log());
   }
 
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    delete scratch_dir_;
-    scratch_dir_ = nullptr;
-  }
+  // Every download is saved under the name the server gives, in a folder
+  // of the test's own.
+  DownloadsWebKitTest()
+      : ProgramTest([this](const std::string& suggested, Gtk::Window*, SaveAnswer answer) {
+          answer(folder_ / suggested);
+          return std::unique_ptr<SaveQuestion>();
+        }) {}
 
   void SetUp() override {
-    fs::create_directories(folder_);
-    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
-    const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), server_->url("/a.html"));
-    ASSERT_TRUE(written.ok()) << written.error();
-    form_ = windows_.Show<Form1>();
-    ASSERT_TRUE(RunUntil([&] { return form_->get_mapped() && test_support::History(*form_).size() == 1; }));
+    form_ = &Start(site_->url("/a.html"));
+    ASSERT_FALSE(HasFailure()) << "the main window did not open its first page";
   }
+
+  static fs::path opened_log() { return site_->scratch() / "opened.log"; }
 
   std::string StatusText() const { return form_->StatusBar1.PanelText(1); }
   bool StatusStartsWith(const std::string& start) const { return StatusText().rfind(start, 0) == 0; }
@@ -113,26 +85,8 @@ class DownloadsWebKitTest : public testing::Test {
   void ClickStatusText() { test_support::Click(form_->StatusBar1, 20, form_->StatusBar1.get_allocated_height() / 2); }
   void ClickStop() { test_support::Click(form_->Command4.face(), 10, 10); }
 
-  static inline TempDir* scratch_dir_ = nullptr;
-  static inline fs::path scratch_;
-  static inline HttpServer* server_ = nullptr;
-
-  // Every download is saved under the name the server gives, in a folder
-  // of the test's own.
   TempDir folder_dir_{"saved"};
   const fs::path folder_ = folder_dir_.path();
-  WebKitView web_{[this](const std::string& suggested, Gtk::Window*, SaveAnswer answer) {
-    answer(folder_ / suggested);
-    return std::unique_ptr<SaveQuestion>();
-  }};
-  GlibClock clock_;
-  FakeMessageBoxes boxes_;
-  X11Keystrokes keys_;
-  Settings settings_;
-  WebKitBrowsingData browsing_data_;
-  FakeFileDialogs dialogs_;
-  FakePrintService printer_;
-  WindowRegistry windows_{[] {}};
   Form1* form_ = nullptr;
 };
 
@@ -140,7 +94,7 @@ class DownloadsWebKitTest : public testing::Test {
 // speed; at the end the text says where it went, and a click on the text
 // opens the file with the desktop's program for it.
 TEST_F(DownloadsWebKitTest, RunningDownloadShowsItsProgressThenOpensFromTheStatusText) {
-  Go(*form_, server_->url("/data.bin?slow=2500000"));
+  Go(*form_, site_->url("/data.bin?slow=2500000"));
   EXPECT_TRUE(RunUntil([&] { return StatusIsProgress("Downloading data.bin", "2.5 MB") && BarShowsAShare(); }, 20s))
       << StatusText();
 
@@ -150,25 +104,25 @@ TEST_F(DownloadsWebKitTest, RunningDownloadShowsItsProgressThenOpensFromTheStatu
   EXPECT_EQ(fs::file_size(folder_ / "data.bin"), 2500000u);
 
   ClickStatusText();
-  EXPECT_TRUE(RunUntil([&] { return ReadBytes(scratch_ / "opened.log") == (folder_ / "data.bin").string() + "\n"; }))
-      << ReadBytes(scratch_ / "opened.log");
+  EXPECT_TRUE(RunUntil([&] { return ReadBytes(opened_log()) == (folder_ / "data.bin").string() + "\n"; }))
+      << ReadBytes(opened_log());
   EXPECT_TRUE(boxes_.shown.empty());
-  fs::remove(scratch_ / "opened.log");
+  fs::remove(opened_log());
 }
 
 // A file gone since it was saved cannot be opened: the status text says so.
 TEST_F(DownloadsWebKitTest, ClickOnAFileGoneSinceSavingSaysWhyItDoesNotOpen) {
-  Go(*form_, server_->url("/gone.bin?slow=100000"));
+  Go(*form_, site_->url("/gone.bin?slow=100000"));
   ASSERT_TRUE(RunUntil([&] { return StatusText() == "Saved gone.bin in " + folder_.string(); }, 30s)) << StatusText();
   fs::remove(folder_ / "gone.bin");
   ClickStatusText();
   EXPECT_TRUE(RunUntil([&] { return StatusText().rfind("Cannot open gone.bin: ", 0) == 0; })) << StatusText();
-  EXPECT_FALSE(fs::exists(scratch_ / "opened.log"));
+  EXPECT_FALSE(fs::exists(opened_log()));
 }
 
 // A download the server breaks off says so and why, and leaves nothing.
 TEST_F(DownloadsWebKitTest, BrokenOffDownloadSaysItFailedAndWhy) {
-  Go(*form_, server_->url("/broken.bin?slow=2000000&cut=300000"));
+  Go(*form_, site_->url("/broken.bin?slow=2000000&cut=300000"));
   EXPECT_TRUE(RunUntil([&] { return StatusStartsWith("Download of broken.bin failed: "); }, 30s)) << StatusText();
   EXPECT_EQ(StatusText(), "Download of broken.bin failed: the server sent only 0.3 of 2.0 MB");
   EXPECT_TRUE(RunUntil([&] { return form_->ProgressBar1.Value() == 0 && Saved().empty(); }));
@@ -191,7 +145,7 @@ TEST_F(DownloadsWebKitTest, StopAsksBeforeCancellingARunningDownload) {
     const std::string name = yes ? "cancelled.bin" : "kept.bin";
     boxes_.shown.clear();
     boxes_.yes = yes;
-    Go(*form_, server_->url("/" + name + "?slow=2000000"));
+    Go(*form_, site_->url("/" + name + "?slow=2000000"));
     ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading " + name + ": ") && BarShowsAShare(); }, 20s))
         << StatusText();
     // The page has loaded: only the download makes Esc stop something.
@@ -215,7 +169,7 @@ TEST_F(DownloadsWebKitTest, StopAsksBeforeCancellingARunningDownload) {
 // No keeps the window and lets the download end whole.
 TEST_F(DownloadsWebKitTest, ClosingTheWindowAsksBeforeCancellingARunningDownload) {
   boxes_.yes = false;
-  Go(*form_, server_->url("/closing.bin?slow=2000000"));
+  Go(*form_, site_->url("/closing.bin?slow=2000000"));
   ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading closing.bin: ") && BarShowsAShare(); }, 20s))
       << StatusText();
   test_support::PressCloseBox(*form_);
@@ -231,9 +185,9 @@ TEST_F(DownloadsWebKitTest, ClosingTheWindowAsksBeforeCancellingARunningDownload
 // Two at once are counted and summed; Stop's Yes cancels both.
 TEST_F(DownloadsWebKitTest, TwoDownloadsAtOnceAreCountedAndCancelledTogether) {
   boxes_.yes = true;
-  Go(*form_, server_->url("/one.bin?slow=3000000"));
+  Go(*form_, site_->url("/one.bin?slow=3000000"));
   ASSERT_TRUE(RunUntil([&] { return StatusStartsWith("Downloading one.bin: "); }, 20s)) << StatusText();
-  Go(*form_, server_->url("/two.bin?slow=3000000"));
+  Go(*form_, site_->url("/two.bin?slow=3000000"));
   EXPECT_TRUE(RunUntil([&] { return StatusIsProgress("2 downloads", "6.0 MB") && BarShowsAShare(); }, 20s))
       << StatusText();
 

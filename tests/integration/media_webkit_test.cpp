@@ -2,14 +2,13 @@
 // Video and audio in the real engine: a WebM and an MP4 clip, made here
 // with GStreamer's own encoders, play past two seconds and seek, served
 // over HTTP and opened as files from the user's Videos folder.
-#include "support/http_server.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
+#include "support/webkit_fixture.h"
 #include "web/webkit_view.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
-#include <gtkmm/window.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,9 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using test_support::HttpServer;
 using test_support::RunUntil;
-using test_support::TempDir;
 using test_support::WriteBytes;
 
 bool HasElement(const std::string& element) {
@@ -78,7 +75,7 @@ std::optional<std::string> MakeClip(const Clip& clip, const fs::path& file) {
   return std::nullopt;
 }
 
-class MediaWebKitTest : public testing::TestWithParam<Clip> {
+class MediaWebKitTest : public test_support::WebViewTest, public testing::WithParamInterface<Clip> {
  protected:
   static void SetUpTestSuite() {
     static Gtk::Main kit(nullptr, nullptr);
@@ -88,47 +85,14 @@ class MediaWebKitTest : public testing::TestWithParam<Clip> {
     fs::create_directories(videos_);
     WriteBytes(fs::path(g_get_user_config_dir()) / "user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
     g_reload_user_special_dirs_cache();
-    site_dir_ = new TempDir("media-site");
-    server_ = new HttpServer(site_dir_->path());
-  }
-
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    delete site_dir_;
-    site_dir_ = nullptr;
+    ServeSite("media-site");
   }
 
   void SetUp() override {
     if (auto missing = MakeClip(GetParam(), videos_ / GetParam().name)) GTEST_SKIP() << *missing;
-    fs::copy_file(videos_ / GetParam().name, site_dir_->path() / GetParam().name, fs::copy_options::overwrite_existing);
-    window_.set_default_size(640, 480);
-    window_.add(view_.widget());
+    fs::copy_file(videos_ / GetParam().name, site_->folder() / GetParam().name, fs::copy_options::overwrite_existing);
+    PutView(std::make_unique<WebKitView>());
     window_.show_all();
-  }
-
-  WebKitWebView* engine() { return WEBKIT_WEB_VIEW(view_.widget().gobj()); }
-
-  // The script's value as text; empty when it threw.
-  std::string Evaluate(const std::string& script) {
-    auto text = std::make_shared<std::optional<std::string>>();
-    webkit_web_view_evaluate_javascript(
-        engine(), script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-          auto* out = static_cast<std::shared_ptr<std::optional<std::string>>*>(data);
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-          **out = "";
-          if (value) {
-            gchar* chars = jsc_value_to_string(value);
-            **out = chars;
-            g_free(chars);
-            g_object_unref(value);
-          }
-          delete out;
-        },
-        new std::shared_ptr<std::optional<std::string>>(text));
-    EXPECT_TRUE(RunUntil([&] { return text->has_value(); }));
-    return text->value_or("");
   }
 
   double Number(const std::string& script) {
@@ -140,7 +104,7 @@ class MediaWebKitTest : public testing::TestWithParam<Clip> {
   // element of its own. It must play past two seconds, and a seek back to
   // one second must end.
   void PlaysAndSeeks(const std::string& address) {
-    view_.Navigate(address);
+    view_->Navigate(address);
     ASSERT_TRUE(RunUntil([&] { return Evaluate("String(!!document.querySelector('video'))") == "true"; }));
     // Muted, the engine may start it without a press; no sound device is
     // needed either.
@@ -167,14 +131,9 @@ class MediaWebKitTest : public testing::TestWithParam<Clip> {
   }
 
   static inline fs::path videos_;
-  static inline TempDir* site_dir_ = nullptr;
-  static inline HttpServer* server_ = nullptr;
-
-  Gtk::Window window_;
-  WebKitView view_;
 };
 
-TEST_P(MediaWebKitTest, PlaysPastTwoSecondsAndSeeksOverHttp) { PlaysAndSeeks(server_->url("/" + GetParam().name)); }
+TEST_P(MediaWebKitTest, PlaysPastTwoSecondsAndSeeksOverHttp) { PlaysAndSeeks(site_->url("/" + GetParam().name)); }
 
 TEST_P(MediaWebKitTest, PlaysPastTwoSecondsAndSeeksAsAFileFromTheVideosFolder) {
   gchar* uri = g_filename_to_uri((videos_ / GetParam().name).c_str(), nullptr, nullptr);

@@ -8,39 +8,26 @@
 //
 // Should the limit not hold, a watchdog ends any process this test started
 // that grows past 2 GiB, so that the machine never runs short.
-#include "app/program_windows.h"
 #include "browser/form1.h"
-#include "browser/state_files.h"
-#include "core/clock.h"
-#include "core/drive_c.h"
-#include "core/text_file.h"
-#include "fakes/fake_file_dialogs.h"
-#include "fakes/fake_message_boxes.h"
-#include "fakes/fake_print_service.h"
 #include "settings/settings.h"
 #include "support/form1_probes.h"
-#include "support/http_server.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
-#include "web/browsing_data.h"
+#include "support/webkit_fixture.h"
 #include "web/web_process_watchdog.h"
 #include "web/webkit_context.h"
-#include "web/webkit_view.h"
 #include "x11/x11_keystrokes.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/main.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -52,9 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using test_support::HttpServer;
 using test_support::RunUntil;
-using test_support::TempDir;
 using test_support::WriteBytes;
 
 constexpr long kWatchdogKiB = 2L * 1024 * 1024;
@@ -140,7 +125,7 @@ std::string Page(const std::string& title) {
 
 std::string Caption(const std::string& title) { return "[Veloxa 5.0] - " + title; }
 
-class MemoryLimitTest : public testing::Test {
+class MemoryLimitTest : public test_support::ProgramTest<X11Keystrokes> {
  protected:
   // The limit is read as the program reads it at start, before the first
   // web view exists.
@@ -152,31 +137,28 @@ class MemoryLimitTest : public testing::Test {
     limit_mb_ = settings.web_process_memory_limit_mb;
     SetWebProcessMemoryLimit(limit_mb_);
 
-    scratch_dir_ = new TempDir("memory-limit");
-    WriteBytes(scratch_dir_->path() / "site" / "a.html", Page("Page A"));
-    WriteBytes(scratch_dir_->path() / "site" / "b.html", Page("Page B"));
-    WriteBytes(scratch_dir_->path() / "site" / "hog.html", kHogPage);
-    server_ = new HttpServer(scratch_dir_->path() / "site");
+    // Watching from before the first web process until the last has gone.
+    watchdog_.emplace();
+    ServeSite("memory-limit");
+    site_->Write("a.html", Page("Page A"));
+    site_->Write("b.html", Page("Page B"));
+    site_->Write("hog.html", kHogPage);
   }
 
   static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    delete scratch_dir_;
-    scratch_dir_ = nullptr;
+    SiteTest::TearDownTestSuite();
+    watchdog_.reset();
   }
 
-  void SetUp() override {
-    web_.SetMemoryWatchdog(&memory_watchdog_);
-    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
-  }
+  // The program's watchdog is handed to the view before the first page,
+  // and taken back before it goes, as it goes before the view.
+  void SetUp() override { web_.SetMemoryWatchdog(&memory_watchdog_); }
+  void TearDown() override { web_.SetMemoryWatchdog(nullptr); }
 
   Form1& Start(const std::string& address) {
-    const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
-    EXPECT_TRUE(written.ok()) << written.error();
-    Form1* form = windows_.Show<Form1>();
-    EXPECT_TRUE(RunUntil([&] { return form->get_mapped() && form->get_title() == Caption("Page A"); }));
-    return *form;
+    Form1& form = ProgramTest::Start(address);
+    EXPECT_TRUE(RunUntil([&] { return form.get_title() == Caption("Page A"); }));
+    return form;
   }
 
   // Types `address` into the address box and presses Enter.
@@ -187,66 +169,27 @@ class MemoryLimitTest : public testing::Test {
     test_support::PressKey(form, GDK_KEY_Return);
   }
 
-  std::string PageText() {
-    auto text = std::make_shared<std::optional<std::string>>();
-    webkit_web_view_evaluate_javascript(
-        WEBKIT_WEB_VIEW(web_.widget().gobj()), "document.body.innerText", -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-          auto* out = static_cast<std::shared_ptr<std::optional<std::string>>*>(data);
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-          **out = "";
-          if (value) {
-            gchar* chars = jsc_value_to_string(value);
-            **out = chars;
-            g_free(chars);
-            g_object_unref(value);
-          }
-          delete out;
-        },
-        new std::shared_ptr<std::optional<std::string>>(text));
-    EXPECT_TRUE(RunUntil([&] { return text->has_value(); }));
-    return text->value_or("");
-  }
-
-  static long Requests(const std::string& path) {
-    const std::vector<std::string> log = server_->requests();
-    return std::count(log.begin(), log.end(), path);
-  }
-
-  static inline TempDir* scratch_dir_ = nullptr;
-  static inline HttpServer* server_ = nullptr;
+  static inline std::optional<Watchdog> watchdog_;
   static inline std::uint32_t limit_mb_ = 0;
 
-  Watchdog watchdog_;
-  // The windows go before the web view and the services they use, the
-  // view before the program's watchdog, the watchdog before its clock.
-  GlibClock clock_;
   WebProcessWatchdog memory_watchdog_{clock_, limit_mb_};
-  WebKitView web_;
-  FakeMessageBoxes boxes_;
-  X11Keystrokes keys_;
-  Settings settings_;
-  WebKitBrowsingData browsing_data_;
-  FakeFileDialogs dialogs_;
-  FakePrintService printer_;
-  WindowRegistry windows_{[] {}};
 };
 
 TEST_F(MemoryLimitTest, PageOverTheLimitIsStoppedOnceAndTheWindowGoesOn) {
-  Form1& form = Start(server_->url("/a.html"));
+  Form1& form = Start(site_->url("/a.html"));
 
-  TypeAddress(form, server_->url("/hog.html"));
+  TypeAddress(form, site_->url("/hog.html"));
   ASSERT_TRUE(RunUntil([&] { return form.get_title() == Caption("The page stopped"); }, 60s));
-  EXPECT_FALSE(watchdog_.fired()) << "the page grew past 2 GiB: the limit did not hold";
+  EXPECT_FALSE(watchdog_->fired()) << "the page grew past 2 GiB: the limit did not hold";
   EXPECT_NE(PageText().find("It used more memory than allowed."), std::string::npos) << PageText();
 
   // The stopped page stays; the page that took the memory is not asked
   // for again behind the user's back.
   RunUntil([] { return false; }, 3s);
   EXPECT_EQ(form.get_title(), Caption("The page stopped"));
-  EXPECT_EQ(Requests("/hog.html"), 1);
+  EXPECT_EQ(site_->Requests("/hog.html"), 1);
 
-  TypeAddress(form, server_->url("/b.html"));
+  TypeAddress(form, site_->url("/b.html"));
   EXPECT_TRUE(RunUntil([&] { return form.get_title() == Caption("Page B"); }));
   EXPECT_EQ(PageText(), "Page B");
   EXPECT_TRUE(boxes_.shown.empty());
@@ -255,9 +198,4 @@ TEST_F(MemoryLimitTest, PageOverTheLimitIsStoppedOnceAndTheWindowGoesOn) {
 }  // namespace
 }  // namespace veloxa
 
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  gdk_set_allowed_backends("x11");
-  Gtk::Main kit(argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return veloxa::test_support::RunTests(argc, argv); }

@@ -4,32 +4,22 @@
 // clear, neither in the running program nor after a restart, and cookies
 // set afterwards are kept on disk again; what a page kept of its visits in
 // its storage is gone, so it counts from 1 again.
-#include "app/program_windows.h"
 #include "browser/form1.h"
 #include "browser/state_files.h"
-#include "core/clock.h"
 #include "core/drive_c.h"
-#include "core/text_file.h"
-#include "fakes/fake_file_dialogs.h"
 #include "fakes/fake_keystrokes.h"
-#include "fakes/fake_message_boxes.h"
-#include "fakes/fake_print_service.h"
-#include "settings/settings.h"
 #include "support/form1_probes.h"
-#include "support/http_server.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
 #include "support/user_input.h"
+#include "support/webkit_fixture.h"
 #include "tools/form15.h"
-#include "web/browsing_data.h"
 #include "web/webkit_context.h"
-#include "web/webkit_view.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/main.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,10 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::Go;
 using test_support::History;
-using test_support::HttpServer;
 using test_support::ReadBytes;
 using test_support::RunUntil;
-using test_support::TempDir;
 using test_support::WriteBytes;
 
 // What the second run, a fresh process of this program over the same drive
@@ -107,36 +95,15 @@ std::vector<fs::path> FilesHolding(const fs::path& folder, const std::string& te
 
 bool AnyFileHolds(const fs::path& folder, const std::string& text) { return !FilesHolding(folder, text).empty(); }
 
-class TrailWebKitTest : public testing::Test {
+class TrailWebKitTest : public test_support::ProgramTest<FakeKeystrokes> {
  protected:
   static void SetUpTestSuite() {
-    scratch_dir_ = new TempDir("trail-webkit");
-    const fs::path site = scratch_dir_->path() / "site";
-    WriteBytes(site / "before.html", SetsCookie("before=yes"));
-    WriteBytes(site / "after.html", SetsCookie("after=yes"));
-    WriteBytes(site / "counts.html", kCountsVisits);
-    WriteBytes(site / "cached.html",
-               std::string("<html><head><title>cached</title></head><body>") + kMarker + "</body></html>");
-    server_ = new HttpServer(site);
-  }
-
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    delete scratch_dir_;
-    scratch_dir_ = nullptr;
-  }
-
-  void SetUp() override {
-    DefineWindows(windows_, {web_, clock_, boxes_, keys_, settings_, browsing_data_, dialogs_, printer_});
-  }
-
-  Form1& Start(const std::string& address) {
-    const Status written = WriteLineAtomically(MapDriveC(kLastAddressFile), address);
-    EXPECT_TRUE(written.ok()) << written.error();
-    Form1* form = windows_.Show<Form1>();
-    EXPECT_TRUE(RunUntil([&] { return form->get_mapped() && History(*form).size() == 1; }));
-    return *form;
+    ServeSite("trail-webkit");
+    site_->Write("before.html", SetsCookie("before=yes"));
+    site_->Write("after.html", SetsCookie("after=yes"));
+    site_->Write("counts.html", kCountsVisits);
+    site_->Write("cached.html",
+                 std::string("<html><head><title>cached</title></head><body>") + kMarker + "</body></html>");
   }
 
   // Loads `address` and waits for it to finish.
@@ -176,7 +143,7 @@ class TrailWebKitTest : public testing::Test {
 
   // The cookies the next request carries, as the server saw them.
   static std::string CookiesSent(Form1& form) {
-    const std::string address = server_->url("/ask?cookies&n=" + std::to_string(++asked_));
+    const std::string address = site_->url("/ask?cookies&n=" + std::to_string(++asked_));
     Load(form, address);
     return TitleOf(form, address);
   }
@@ -184,7 +151,7 @@ class TrailWebKitTest : public testing::Test {
   // Runs this program again as a fresh process, and returns whether its
   // request carried exactly `expected`.
   static bool SecondRunSends(const std::string& expected) {
-    g_setenv(kAskEnv, server_->url("/ask?cookies&n=restart").c_str(), TRUE);
+    g_setenv(kAskEnv, site_->url("/ask?cookies&n=restart").c_str(), TRUE);
     g_setenv(kExpectEnv, expected.c_str(), TRUE);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const char* argv[] = {self.c_str(), "--gtest_also_run_disabled_tests",
@@ -198,27 +165,14 @@ class TrailWebKitTest : public testing::Test {
     return ran && g_spawn_check_wait_status(status, nullptr);
   }
 
-  static inline TempDir* scratch_dir_ = nullptr;
-  static inline HttpServer* server_ = nullptr;
   static inline int asked_ = 0;
-
-  // The windows go before the web view and the services they use.
-  WebKitView web_;
-  GlibClock clock_;
-  FakeMessageBoxes boxes_;
-  FakeKeystrokes keys_;
-  Settings settings_;
-  WebKitBrowsingData browsing_data_;
-  FakeFileDialogs dialogs_;
-  FakePrintService printer_;
-  WindowRegistry windows_{[] {}};
 };
 
 TEST_F(TrailWebKitTest, ClearTrailForgetsTheCookiesNowAndAfterARestart) {
   const fs::path cache = MapDriveC("C:\\Windows\\Temporary Internet Files");
-  Form1& form = Start(server_->url("/before.html"));
+  Form1& form = Start(site_->url("/before.html"));
   ASSERT_EQ(CookiesSent(form), "before=yes");
-  Load(form, server_->url("/cached.html"));
+  Load(form, site_->url("/cached.html"));
   ASSERT_TRUE(RunUntil([&] { return AnyFileHolds(cache, kMarker); })) << "the engine cached nothing";
   WriteBytes(cache / "loose.dat", "loose");
   WriteBytes(cache / "Kept" / "kept.dat", "kept");
@@ -238,7 +192,7 @@ TEST_F(TrailWebKitTest, ClearTrailForgetsTheCookiesNowAndAfterARestart) {
 
   // A cookie set after the clearing is kept for the next run; the one from
   // before is not.
-  Load(form, server_->url("/after.html"));
+  Load(form, site_->url("/after.html"));
   ASSERT_EQ(CookiesSent(form), "after=yes");
   EXPECT_EQ(fs::status(MapDriveC(kCookiesFile)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(SecondRunSends("after=yes"));
@@ -256,7 +210,7 @@ TEST_F(TrailWebKitTest, DISABLED_SecondRun) {
 // and the folders that held them are empty or gone.
 TEST_F(TrailWebKitTest, ClearTrailForgetsWhatPagesStoredOfTheirVisits) {
   const fs::path data = MapDriveC("C:\\Windows\\Temporary Internet Files") / "Site Data";
-  Form1& form = Start(server_->url("/counts.html"));
+  Form1& form = Start(site_->url("/counts.html"));
   std::string shown = VisitsShown(form, "");
   ASSERT_EQ(shown, Visits(1));
   Reload(form);
@@ -286,9 +240,4 @@ TEST_F(TrailWebKitTest, ClearTrailForgetsWhatPagesStoredOfTheirVisits) {
 }  // namespace
 }  // namespace veloxa
 
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  gdk_set_allowed_backends("x11");
-  Gtk::Main kit(argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return veloxa::test_support::RunTests(argc, argv); }

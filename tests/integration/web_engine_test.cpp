@@ -3,16 +3,15 @@
 // fields, the content blocker, and a page's colour scheme following the
 // desktop's. Real pages in the real engine, served from 127.0.0.1; keys and
 // clicks come through XTest, as a user's would.
-#include "support/http_server.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
+#include "support/webkit_fixture.h"
 #include "web/content_blocker.h"
 #include "web/webkit_context.h"
 #include "web/webkit_view.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
-#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,9 +28,7 @@ namespace veloxa {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::HttpServer;
 using test_support::RunUntil;
-using test_support::TempDir;
 using test_support::WriteBytes;
 
 // The page's title says what its script saw: the text typed into its box,
@@ -57,93 +54,43 @@ void WriteSite(const fs::path& site) {
 
 constexpr const char* kTrackerRules = R"([{"trigger": {"url-filter": "tracker\\.js"}, "action": {"type": "block"}}])";
 
-class WebEngineTest : public testing::Test {
+class WebEngineTest : public test_support::WebViewTest {
  protected:
   static void SetUpTestSuite() {
     static Gtk::Main kit(nullptr, nullptr);
-    scratch_dir_ = new TempDir("web-engine");
-    WriteSite(scratch_dir_->path() / "site");
-    server_ = new HttpServer(scratch_dir_->path() / "site");
-  }
-
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    delete scratch_dir_;
-    scratch_dir_ = nullptr;
+    ServeSite("web-engine");
+    WriteSite(site_->folder());
   }
 
   void TearDown() override {
-    UseView(EngineOptions{}, false);
+    DropView();
     SetEngineOptions(EngineOptions{});
   }
 
   // A view made as the program makes it after reading `options`, in the
   // window, in place of the one there.
-  void UseView(const EngineOptions& options, bool make = true) {
-    if (view_) window_.remove();
-    view_.reset();
-    if (!make) return;
+  void UseView(const EngineOptions& options) {
+    DropView();
     SetEngineOptions(options);
-    view_ = std::make_unique<WebKitView>();
-    view_->signal_document_complete.connect([this] { ++completed_; });
-    window_.set_default_size(640, 480);
-    window_.move(0, 0);
-    window_.add(view_->widget());
-    window_.show_all();
-    ASSERT_TRUE(RunUntil([&] { return view_->widget().get_mapped(); }));
+    PutView(std::make_unique<WebKitView>());
+    Show();
   }
 
-  bool Load(const std::string& path) {
-    const int before = completed_;
-    view_->Navigate(server_->url(path));
-    return RunUntil([&] { return completed_ > before; });
-  }
+  bool LoadPage(const std::string& path) { return Load(site_->url(path)); }
 
   bool TitleBecomes(const std::string& title) {
     return RunUntil([&] { return view_->LocationName() == title; });
   }
 
-  WebKitWebView* engine() { return WEBKIT_WEB_VIEW(view_->widget().gobj()); }
-  Display* xdisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-
-  void PointAt(int x, int y) {
-    int tx = 0, ty = 0, ox = 0, oy = 0;
-    GtkWidget* widget = view_->widget().gobj();
-    GtkWidget* top = gtk_widget_get_toplevel(widget);
-    gtk_widget_translate_coordinates(widget, top, x, y, &tx, &ty);
-    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
-    XTestFakeMotionEvent(xdisplay(), -1, ox + tx, oy + ty, CurrentTime);
-    XFlush(xdisplay());
-  }
-
-  void ClickWith(unsigned button, int x, int y) {
-    PointAt(x, y);
-    XTestFakeButtonEvent(xdisplay(), button, True, CurrentTime);
-    XTestFakeButtonEvent(xdisplay(), button, False, CurrentTime);
-    XFlush(xdisplay());
-  }
-
   void Type(const std::string& text) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     for (char c : text) {
-      const KeyCode code = XKeysymToKeycode(xdisplay(), c == ' ' ? XK_space : static_cast<KeySym>(c));
-      XTestFakeKeyEvent(xdisplay(), code, True, CurrentTime);
-      XTestFakeKeyEvent(xdisplay(), code, False, CurrentTime);
+      const KeyCode code = XKeysymToKeycode(display, c == ' ' ? XK_space : static_cast<KeySym>(c));
+      XTestFakeKeyEvent(display, code, True, CurrentTime);
+      XTestFakeKeyEvent(display, code, False, CurrentTime);
     }
-    XFlush(xdisplay());
+    XFlush(display);
   }
-
-  std::size_t TrackerRequests() const {
-    const std::vector<std::string> requests = server_->requests();
-    return static_cast<std::size_t>(std::count(requests.begin(), requests.end(), "/tracker.js"));
-  }
-
-  static inline TempDir* scratch_dir_ = nullptr;
-  static inline HttpServer* server_ = nullptr;
-
-  Gtk::Window window_;
-  std::unique_ptr<WebKitView> view_;
-  int completed_ = 0;
 };
 
 // The desktop's Settings portal on the test's own session bus, holding a
@@ -233,12 +180,12 @@ TEST_F(WebEngineTest, AMisspeltWordTypedIntoATextFieldIsMarkedOnlyWithSpellCheck
     EngineOptions options;
     options.spell_checking = on;
     UseView(options);
-    ASSERT_TRUE(Load("/box.html"));
+    ASSERT_TRUE(LoadPage("/box.html"));
     PointAt(300, 300);
     window_.present();
     view_->SetFocus();
     ASSERT_TRUE(RunUntil([&] { return window_.has_toplevel_focus() && view_->widget().has_focus(); }));
-    ClickWith(1, 200, 60);
+    Click(200, 60);
     ASSERT_TRUE(TitleBecomes("focused"));
     Type("helo wrold ");
     ASSERT_TRUE(TitleBecomes("helo wrold"));
@@ -258,7 +205,7 @@ TEST_F(WebEngineTest, AMisspeltWordTypedIntoATextFieldIsMarkedOnlyWithSpellCheck
         }),
         &handler);
     // On "wrold", the second word of the box.
-    ClickWith(3, 120, 35);
+    Click(120, 35, 3);
     EXPECT_TRUE(RunUntil([&] { return opened; }));
     g_signal_handler_disconnect(engine(), id);
     const bool guessed = std::count(actions.begin(), actions.end(), WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS) > 0;
@@ -267,13 +214,13 @@ TEST_F(WebEngineTest, AMisspeltWordTypedIntoATextFieldIsMarkedOnlyWithSpellCheck
 }
 
 TEST_F(WebEngineTest, TheContentBlockerKeepsTheTrackerFromBeingAskedForOnlyWhenItIsOn) {
-  const fs::path rules = scratch_dir_->path() / "rules.json";
+  const fs::path rules = site_->scratch() / "rules.json";
   WriteBytes(rules, kTrackerRules);
   EngineOptions off;
   UseView(off);
-  std::size_t before = TrackerRequests();
-  ASSERT_TRUE(Load("/tracked.html"));
-  EXPECT_EQ(TrackerRequests(), before + 1);
+  long before = site_->Requests("/tracker.js");
+  ASSERT_TRUE(LoadPage("/tracked.html"));
+  EXPECT_EQ(site_->Requests("/tracker.js"), before + 1);
 
   EngineOptions on;
   on.content_blocker_rules = rules;
@@ -281,22 +228,22 @@ TEST_F(WebEngineTest, TheContentBlockerKeepsTheTrackerFromBeingAskedForOnlyWhenI
   for (const char* start : {"compiling", "compiled"}) {
     SCOPED_TRACE(start);
     UseView(on);
-    before = TrackerRequests();
-    ASSERT_TRUE(Load("/tracked.html"));
+    before = site_->Requests("/tracker.js");
+    ASSERT_TRUE(LoadPage("/tracked.html"));
     EXPECT_TRUE(TitleBecomes("Tracked"));
-    EXPECT_EQ(TrackerRequests(), before);
+    EXPECT_EQ(site_->Requests("/tracker.js"), before);
   }
   std::vector<fs::path> compiled;
   for (const auto& entry : fs::directory_iterator(ContentBlocker::StoreFolder())) compiled.push_back(entry.path());
   ASSERT_EQ(compiled.size(), 1u);
   const auto compiled_at = fs::last_write_time(compiled[0]);
   UseView(on);
-  ASSERT_TRUE(Load("/tracked.html"));
+  ASSERT_TRUE(LoadPage("/tracked.html"));
   EXPECT_EQ(fs::last_write_time(compiled[0]), compiled_at);
 }
 
 TEST_F(WebEngineTest, RulesThatDoNotParseAreReportedAndPagesLoadWithoutTheBlocker) {
-  const fs::path rules = scratch_dir_->path() / "broken-rules.json";
+  const fs::path rules = site_->scratch() / "broken-rules.json";
   const struct {
     const char* name;
     const char* text;  // nullptr: no such file
@@ -311,11 +258,11 @@ TEST_F(WebEngineTest, RulesThatDoNotParseAreReportedAndPagesLoadWithoutTheBlocke
     options.content_blocker_rules = rules;
     testing::internal::CaptureStderr();
     UseView(options);
-    const std::size_t before = TrackerRequests();
-    const bool loaded = Load("/tracked.html");
+    const long before = site_->Requests("/tracker.js");
+    const bool loaded = LoadPage("/tracked.html");
     const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(TrackerRequests(), before + 1);
+    EXPECT_EQ(site_->Requests("/tracker.js"), before + 1);
     EXPECT_NE(errors.find("veloxa: " + rules.string() + ": the content blocker's rules cannot be used ("),
               std::string::npos)
         << errors;
@@ -337,7 +284,7 @@ TEST_F(WebEngineTest, APagesColourSchemeFollowsTheDesktopsDarkPreference) {
     FakeSettingsPortal portal(c.portal);
     ASSERT_TRUE(portal.ready());
     UseView(EngineOptions{});
-    ASSERT_TRUE(Load("/scheme.html"));
+    ASSERT_TRUE(LoadPage("/scheme.html"));
     EXPECT_TRUE(TitleBecomes(c.scheme));
     // The desktop changes its mind while the page is shown, and back.
     const bool dark = std::string(c.scheme) == "dark";
@@ -345,7 +292,7 @@ TEST_F(WebEngineTest, APagesColourSchemeFollowsTheDesktopsDarkPreference) {
     EXPECT_TRUE(TitleBecomes(dark ? "light" : "dark"));
     portal.Change(c.portal);
     EXPECT_TRUE(TitleBecomes(c.scheme));
-    UseView(EngineOptions{}, false);
+    DropView();
   }
   SetGtkPrefersDark(false);
 }

@@ -9,6 +9,7 @@
 #include "support/print_watch.h"
 #include "support/run_until.h"
 #include "support/temp_dir.h"
+#include "support/webkit_fixture.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,7 +53,6 @@ std::string At(int left, int top) {
 }
 
 using test_support::ReadBytes;
-using test_support::TempDir;
 using test_support::WriteBytes;
 
 void WriteSite(const fs::path& site) {
@@ -143,19 +142,6 @@ void WriteSite(const fs::path& site) {
   WriteBytes(site / "notes.txt", "notes to keep\n");
 }
 
-// Writes a handler for mailto: addresses into the private desktop folders:
-// it appends each address it is given to `log`.
-void InstallMailProgram(const fs::path& log) {
-  const fs::path script = log.parent_path() / "mail-program";
-  WriteBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
-  fs::permissions(script, fs::perms::owner_all);
-  WriteBytes(fs::path(g_get_user_data_dir()) / "applications" / "veloxa-test-mail.desktop",
-             "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" + script.string() +
-                 " %u\nMimeType=x-scheme-handler/mailto;\n");
-  WriteBytes(fs::path(g_get_user_config_dir()) / "mimeapps.list",
-             "[Default Applications]\nx-scheme-handler/mailto=veloxa-test-mail.desktop\n");
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -176,31 +162,20 @@ int ClosedPort() {
   return ntohs(address.sin_port);
 }
 
-class WebKitViewTest : public testing::Test {
+class WebKitViewTest : public test_support::WebViewTest {
  protected:
   static void SetUpTestSuite() {
     static Gtk::Main kit(nullptr, nullptr);
     // The most permissive umask: what must stay private stays so by the
     // program's own care. The engine's processes inherit it.
     ::umask(0);
-    scratch_dir_ = new TempDir("webkit-view");
-    scratch_ = scratch_dir_->path();
-    WriteSite(scratch_ / "site");
-    InstallMailProgram(scratch_ / "mail.log");
-    server_ = new HttpServer(scratch_ / "site");
-  }
-
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    delete scratch_dir_;
-    scratch_dir_ = nullptr;
+    ServeSite("webkit-view");
+    WriteSite(site_->folder());
+    test_support::InstallRecordingProgram("mail-program", "%u", {"x-scheme-handler/mailto"}, mail_log());
   }
 
   void SetUp() override {
     WriteBytes(mail_log(), "");
-    window_.set_default_size(640, 480);
-    window_.move(0, 0);
     UseView(std::make_unique<WebKitView>([this](const std::string& suggested, Gtk::Window* parent, SaveAnswer answer) {
       asked_.push_back(suggested);
       EXPECT_EQ(parent, &window_);
@@ -211,34 +186,17 @@ class WebKitViewTest : public testing::Test {
 
   // Puts `view` into the window in place of the one there.
   void UseView(std::unique_ptr<WebKitView> view) {
-    if (view_) window_.remove();
-    view_ = std::move(view);
-    view_->signal_status_text_change.connect([this](const std::string& text) { status_.push_back(text); });
-    view_->signal_progress_change.connect(
+    WebKitView& shown = PutView(std::move(view));
+    shown.signal_status_text_change.connect([this](const std::string& text) { status_.push_back(text); });
+    shown.signal_progress_change.connect(
         [this](std::int32_t progress, std::int32_t scale) { progress_.emplace_back(progress, scale); });
-    view_->signal_document_complete.connect([this] { ++completed_; });
-    window_.add(view_->widget());
   }
 
   void TearDown() override { view_.reset(); }
 
-  WebKitWebView* engine() { return WEBKIT_WEB_VIEW(view_->widget().gobj()); }
-
-  void Show() {
-    window_.show_all();
-    ASSERT_TRUE(RunUntil([&] { return view_->widget().get_mapped(); }));
-  }
-
-  // Navigates and waits for the document to finish.
-  bool Load(const std::string& address) {
-    const int before = completed_;
-    view_->Navigate(address);
-    return RunUntil([&] { return completed_ > before; });
-  }
-
   bool StatusIs(const std::string& text) { return !status_.empty() && status_.back() == text; }
 
-  static fs::path mail_log() { return scratch_ / "mail.log"; }
+  static fs::path mail_log() { return site_->scratch() / "mail.log"; }
   static std::vector<std::string> MailStarted() { return Lines(ReadBytes(mail_log())); }
 
   // The page's count of its tries, from its title "tries N".
@@ -253,17 +211,6 @@ class WebKitViewTest : public testing::Test {
   }
 
   Display* xdisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-
-  // Puts the pointer at a point of the page, in its pixels.
-  void PointAt(int x, int y) {
-    int tx = 0, ty = 0, ox = 0, oy = 0;
-    GtkWidget* widget = view_->widget().gobj();
-    GtkWidget* top = gtk_widget_get_toplevel(widget);
-    gtk_widget_translate_coordinates(widget, top, x, y, &tx, &ty);
-    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
-    XTestFakeMotionEvent(xdisplay(), -1, ox + tx, oy + ty, CurrentTime);
-    XFlush(xdisplay());
-  }
 
   // What the window manager sends when the user clicks the close box.
   void CloseBox(Gtk::Window& window) {
@@ -284,44 +231,8 @@ class WebKitViewTest : public testing::Test {
     XFlush(xdisplay());
   }
 
-  void Click(int x, int y) {
-    PointAt(x, y);
-    XTestFakeButtonEvent(xdisplay(), 1, True, CurrentTime);
-    XTestFakeButtonEvent(xdisplay(), 1, False, CurrentTime);
-    XFlush(xdisplay());
-  }
-
-  std::string PageText() {
-    auto text = std::make_shared<std::optional<std::string>>();
-    webkit_web_view_evaluate_javascript(
-        engine(), "document.body.innerText", -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-          auto* out = static_cast<std::shared_ptr<std::optional<std::string>>*>(data);
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-          if (value) {
-            gchar* chars = jsc_value_to_string(value);
-            **out = chars;
-            g_free(chars);
-            g_object_unref(value);
-          } else {
-            **out = "";
-          }
-          delete out;
-        },
-        new std::shared_ptr<std::optional<std::string>>(text));
-    EXPECT_TRUE(RunUntil([&] { return text->has_value(); }));
-    return text->value_or("");
-  }
-
-  static inline TempDir* scratch_dir_ = nullptr;
-  static inline fs::path scratch_;
-  static inline HttpServer* server_ = nullptr;
-
-  Gtk::Window window_;
-  std::unique_ptr<WebKitView> view_;
   std::vector<std::string> status_;
   std::vector<std::pair<std::int32_t, std::int32_t>> progress_;
-  int completed_ = 0;
   std::vector<std::string> asked_;
   std::optional<fs::path> answer_;
 };
@@ -334,20 +245,20 @@ TEST_F(WebKitViewTest, ReportsNothingBeforeTheFirstPage) {
 }
 
 TEST_F(WebKitViewTest, LoadsAnAddressWithoutSchemeGivenBeforeTheWindowShows) {
-  const std::string address = server_->url("/titled.html");
+  const std::string address = site_->url("/titled.html");
   view_->Navigate(address.substr(std::string("http://").size()));
   Show();
   ASSERT_TRUE(RunUntil([&] { return completed_ == 1; }));
 
   EXPECT_EQ(view_->LocationURL(), address);
   ASSERT_TRUE(RunUntil([&] { return view_->LocationName() == "Page A"; }));
-  EXPECT_TRUE(server_->requested("/frame.html"));
+  EXPECT_TRUE(site_->requested("/frame.html"));
   EXPECT_NE(std::find(status_.begin(), status_.end(), "Opening page " + address), status_.end());
   EXPECT_EQ(status_.back(), "Done");
 }
 
 TEST_F(WebKitViewTest, ReportsProgressOnItsScaleAndEmptiesTheBarAtTheEnd) {
-  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  ASSERT_TRUE(Load(site_->url("/titled.html")));
 
   ASSERT_FALSE(progress_.empty());
   for (auto [progress, scale] : progress_) {
@@ -363,8 +274,8 @@ TEST_F(WebKitViewTest, ReportsProgressOnItsScaleAndEmptiesTheBarAtTheEnd) {
 
 TEST_F(WebKitViewTest, DocumentCompleteFiresOncePerMainDocument) {
   // The first page holds a frame; the frame's document is not the page's.
-  ASSERT_TRUE(Load(server_->url("/titled.html")));
-  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  ASSERT_TRUE(Load(site_->url("/titled.html")));
+  ASSERT_TRUE(Load(site_->url("/untitled.html")));
   EXPECT_EQ(completed_, 2);
 
   // A failed load shows the engine's error page: that page is the one
@@ -374,20 +285,20 @@ TEST_F(WebKitViewTest, DocumentCompleteFiresOncePerMainDocument) {
   EXPECT_EQ(view_->LocationURL(), refused);
   ASSERT_TRUE(Load("http://"));
   EXPECT_EQ(view_->LocationURL(), "http://");
-  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  ASSERT_TRUE(Load(site_->url("/untitled.html")));
   EXPECT_EQ(completed_, 5);
 }
 
 TEST_F(WebKitViewTest, OnlyTheLastOfOverlappingLoadsCompletes) {
-  view_->Navigate(server_->url("/titled.html?delay=3000"));
-  ASSERT_TRUE(RunUntil([&] { return server_->requested("/titled.html?delay=3000"); }));
-  ASSERT_TRUE(Load(server_->url("/untitled.html")));
-  EXPECT_EQ(view_->LocationURL(), server_->url("/untitled.html"));
+  view_->Navigate(site_->url("/titled.html?delay=3000"));
+  ASSERT_TRUE(RunUntil([&] { return site_->requested("/titled.html?delay=3000"); }));
+  ASSERT_TRUE(Load(site_->url("/untitled.html")));
+  EXPECT_EQ(view_->LocationURL(), site_->url("/untitled.html"));
 
-  view_->Navigate(server_->url("/titled.html?delay=3001"));
-  ASSERT_TRUE(RunUntil([&] { return server_->requested("/titled.html?delay=3001"); }));
+  view_->Navigate(site_->url("/titled.html?delay=3001"));
+  ASSERT_TRUE(RunUntil([&] { return site_->requested("/titled.html?delay=3001"); }));
   view_->Stop();
-  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  ASSERT_TRUE(Load(site_->url("/titled.html")));
   EXPECT_EQ(completed_, 2);
 }
 
@@ -402,33 +313,33 @@ TEST_F(WebKitViewTest, FailedLoadsShowTheEnginesErrorPageAtTheirAddress) {
 }
 
 TEST_F(WebKitViewTest, UntitledPageIsNamedByItsAddress) {
-  ASSERT_TRUE(Load(server_->url("/untitled.html")));
-  EXPECT_EQ(view_->LocationName(), server_->url("/untitled.html"));
+  ASSERT_TRUE(Load(site_->url("/untitled.html")));
+  EXPECT_EQ(view_->LocationName(), site_->url("/untitled.html"));
 }
 
 TEST_F(WebKitViewTest, GoesBackAndForwardThroughItsHistory) {
-  ASSERT_TRUE(Load(server_->url("/titled.html")));
-  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  ASSERT_TRUE(Load(site_->url("/titled.html")));
+  ASSERT_TRUE(Load(site_->url("/untitled.html")));
   EXPECT_FALSE(view_->GoForward());
 
   ASSERT_TRUE(view_->GoBack());
   ASSERT_TRUE(RunUntil([&] { return completed_ == 3; }));
-  EXPECT_EQ(view_->LocationURL(), server_->url("/titled.html"));
+  EXPECT_EQ(view_->LocationURL(), site_->url("/titled.html"));
   EXPECT_FALSE(view_->GoBack());
 
   ASSERT_TRUE(view_->GoForward());
   ASSERT_TRUE(RunUntil([&] { return completed_ == 4; }));
-  EXPECT_EQ(view_->LocationURL(), server_->url("/untitled.html"));
+  EXPECT_EQ(view_->LocationURL(), site_->url("/untitled.html"));
   EXPECT_FALSE(view_->GoForward());
 }
 
 TEST_F(WebKitViewTest, HoveringALinkShowsItsAddressAndLeavingItClearsIt) {
   Show();
-  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  ASSERT_TRUE(Load(site_->url("/titled.html")));
   PointAt(400, 200);
 
   PointAt(100, 40);
-  EXPECT_TRUE(RunUntil([&] { return StatusIs(server_->url("/untitled.html")); }));
+  EXPECT_TRUE(RunUntil([&] { return StatusIs(site_->url("/untitled.html")); }));
 
   PointAt(400, 200);
   EXPECT_TRUE(RunUntil([&] { return StatusIs(""); }));
@@ -436,20 +347,20 @@ TEST_F(WebKitViewTest, HoveringALinkShowsItsAddressAndLeavingItClearsIt) {
 
 TEST_F(WebKitViewTest, NewWindowRequestsOpenInThisView) {
   Show();
-  ASSERT_TRUE(Load(server_->url("/popups.html")));
+  ASSERT_TRUE(Load(site_->url("/popups.html")));
 
   Click(100, 40);
-  ASSERT_TRUE(RunUntil([&] { return view_->LocationURL() == server_->url("/blank-target.html"); }));
+  ASSERT_TRUE(RunUntil([&] { return view_->LocationURL() == site_->url("/blank-target.html"); }));
   ASSERT_TRUE(RunUntil([&] { return view_->LocationName() == "Blank target"; }));
 
-  ASSERT_TRUE(Load(server_->url("/popups.html")));
+  ASSERT_TRUE(Load(site_->url("/popups.html")));
   Click(100, 120);
-  ASSERT_TRUE(RunUntil([&] { return view_->LocationURL() == server_->url("/opened.html"); }));
+  ASSERT_TRUE(RunUntil([&] { return view_->LocationURL() == site_->url("/opened.html"); }));
 }
 
 TEST_F(WebKitViewTest, MailAddressesGoToTheMailProgram) {
   Show();
-  ASSERT_TRUE(Load(server_->url("/popups.html")));
+  ASSERT_TRUE(Load(site_->url("/popups.html")));
 
   view_->Navigate("mailto:typed@example.org");
   ASSERT_TRUE(RunUntil([&] { return MailStarted().size() == 1; }));
@@ -457,7 +368,7 @@ TEST_F(WebKitViewTest, MailAddressesGoToTheMailProgram) {
   Click(100, 200);
   ASSERT_TRUE(RunUntil([&] { return MailStarted().size() == 2; }));
   EXPECT_EQ(MailStarted(), (std::vector<std::string>{"mailto:typed@example.org", "mailto:link@example.org"}));
-  EXPECT_EQ(view_->LocationURL(), server_->url("/popups.html"));
+  EXPECT_EQ(view_->LocationURL(), site_->url("/popups.html"));
 }
 
 // A page reaches the mail program only through the user's click, once a
@@ -465,7 +376,7 @@ TEST_F(WebKitViewTest, MailAddressesGoToTheMailProgram) {
 // mail link, from a frame.
 TEST_F(WebKitViewTest, PageStartsTheMailProgramOnlyOncePerClickOfTheUsers) {
   Show();
-  ASSERT_TRUE(Load(server_->url("/mail-tries.html")));
+  ASSERT_TRUE(Load(site_->url("/mail-tries.html")));
   ASSERT_TRUE(TriesGoOn(9));
 
   Click(100, 40);
@@ -482,14 +393,14 @@ TEST_F(WebKitViewTest, PageStartsTheMailProgramOnlyOncePerClickOfTheUsers) {
   EXPECT_NE(started[1].find("@example.org"), std::string::npos);
   EXPECT_EQ(started[1].find("timer"), std::string::npos);
   EXPECT_EQ(started[1].find("script"), std::string::npos);
-  EXPECT_EQ(view_->LocationURL(), server_->url("/mail-tries.html"));
+  EXPECT_EQ(view_->LocationURL(), site_->url("/mail-tries.html"));
 }
 
 class WebKitViewDownloadTest : public WebKitViewTest {
  protected:
   void SetUp() override {
     WebKitViewTest::SetUp();
-    target_ = scratch_ / ("downloads-" + std::to_string(counter_++));
+    target_ = site_->scratch() / ("downloads-" + std::to_string(counter_++));
     fs::create_directories(target_);
     // A file of the same name where the engine would put it by itself:
     // the user's download folder, or the home folder when there is none.
@@ -516,24 +427,24 @@ class WebKitViewDownloadTest : public WebKitViewTest {
 };
 
 TEST_F(WebKitViewDownloadTest, SavesWhatCannotBeShownWhereTheUserChose) {
-  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  ASSERT_TRUE(Load(site_->url("/titled.html")));
   answer_ = target_ / "chosen.bin";
 
-  view_->Navigate(server_->url("/data.bin"));
+  view_->Navigate(site_->url("/data.bin"));
   ASSERT_TRUE(RunUntil([&] { return StatusIs("Saved chosen.bin in " + target_.string()); }));
   // The page stays; the download is no document of its own. The engine
   // gives up the download's address as the page's own a moment after it
   // decides to download, and a small file may be saved before that.
-  EXPECT_TRUE(RunUntil([&] { return view_->LocationURL() == server_->url("/titled.html"); })) << view_->LocationURL();
+  EXPECT_TRUE(RunUntil([&] { return view_->LocationURL() == site_->url("/titled.html"); })) << view_->LocationURL();
 
   EXPECT_EQ(asked_, std::vector<std::string>{"data.bin"});
-  EXPECT_EQ(ReadBytes(target_ / "chosen.bin"), ReadBytes(scratch_ / "site" / "data.bin"));
+  EXPECT_EQ(ReadBytes(target_ / "chosen.bin"), ReadBytes(site_->folder() / "data.bin"));
   EXPECT_EQ(completed_, 1);
 }
 
 TEST_F(WebKitViewDownloadTest, SavesAnAttachmentInsteadOfShowingIt) {
   answer_ = target_ / "notes.txt";
-  view_->Navigate(server_->url("/notes.txt?attachment"));
+  view_->Navigate(site_->url("/notes.txt?attachment"));
   ASSERT_TRUE(RunUntil([&] { return StatusIs("Saved notes.txt in " + target_.string()); }));
 
   EXPECT_EQ(asked_, std::vector<std::string>{"notes.txt"});
@@ -542,7 +453,7 @@ TEST_F(WebKitViewDownloadTest, SavesAnAttachmentInsteadOfShowingIt) {
 
 TEST_F(WebKitViewDownloadTest, CancelledChoiceSavesNothing) {
   answer_ = std::nullopt;
-  view_->Navigate(server_->url("/data.bin"));
+  view_->Navigate(site_->url("/data.bin"));
   ASSERT_TRUE(RunUntil([&] { return StatusIs("Download cancelled"); }));
 
   EXPECT_EQ(asked_, std::vector<std::string>{"data.bin"});
@@ -553,10 +464,10 @@ TEST_F(WebKitViewDownloadTest, ReplacesAFileOnlyTheUserAgreedToReplace) {
   // The chooser returns an existing file only once the user said yes.
   WriteBytes(target_ / "old.bin", "old contents");
   answer_ = target_ / "old.bin";
-  view_->Navigate(server_->url("/data.bin"));
+  view_->Navigate(site_->url("/data.bin"));
   ASSERT_TRUE(RunUntil([&] { return StatusIs("Saved old.bin in " + target_.string()); }));
 
-  EXPECT_EQ(ReadBytes(target_ / "old.bin"), ReadBytes(scratch_ / "site" / "data.bin"));
+  EXPECT_EQ(ReadBytes(target_ / "old.bin"), ReadBytes(site_->folder() / "data.bin"));
 }
 
 // A page gets the save dialog only for the user's click, once a click; the
@@ -564,7 +475,7 @@ TEST_F(WebKitViewDownloadTest, ReplacesAFileOnlyTheUserAgreedToReplace) {
 TEST_F(WebKitViewDownloadTest, PageOpensTheSaveDialogOnlyOncePerClickOfTheUsers) {
   Show();
   answer_ = std::nullopt;
-  ASSERT_TRUE(Load(server_->url("/download-tries.html")));
+  ASSERT_TRUE(Load(site_->url("/download-tries.html")));
   ASSERT_TRUE(TriesGoOn(10));
   EXPECT_TRUE(asked_.empty());
 
@@ -578,7 +489,7 @@ TEST_F(WebKitViewDownloadTest, PageOpensTheSaveDialogOnlyOncePerClickOfTheUsers)
   EXPECT_EQ(asked_, (std::vector<std::string>{"data.bin", "data.bin"}));
   // Only the two the user cancelled say so.
   EXPECT_EQ(std::count(status_.begin(), status_.end(), "Download cancelled"), 2);
-  EXPECT_EQ(view_->LocationURL(), server_->url("/download-tries.html"));
+  EXPECT_EQ(view_->LocationURL(), site_->url("/download-tries.html"));
 }
 
 Gtk::Window* MappedWindow(const std::function<bool(Gtk::Window&)>& which) {
@@ -610,7 +521,7 @@ TEST_F(WebKitViewDownloadTest, MainWindowClosesWhileTheSaveDialogIsOpen) {
       },
       false);
   Show();
-  ASSERT_TRUE(Load(server_->url("/download-tries.html")));
+  ASSERT_TRUE(Load(site_->url("/download-tries.html")));
 
   Click(100, 40);
   ASSERT_TRUE(RunUntil([&] { return SaveDialog() != nullptr; }));
@@ -640,7 +551,7 @@ TEST_F(WebKitViewDownloadTest, MainWindowClosesWhileTheSaveDialogIsOpen) {
 
 TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain) {
   Show();
-  ASSERT_TRUE(Load(server_->url("/untitled.html")));
+  ASSERT_TRUE(Load(site_->url("/untitled.html")));
   int ctrl_p = 0, plain_a = 0;
   window_.signal_key_press_event().connect(
       [&](GdkEventKey* key) {
@@ -656,7 +567,7 @@ TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain
 
   // The engine shows its own dialog or, in what looks like a sandbox, asks
   // the desktop portal: both are watched, and only one of them is used.
-  const fs::path pdf = scratch_ / "ctrl-p.pdf";
+  const fs::path pdf = site_->scratch() / "ctrl-p.pdf";
   PrintDialogWatcher dialogs(pdf);
   FakePrintPortal portal(pdf);
   ASSERT_TRUE(portal.ready());
@@ -689,13 +600,13 @@ TEST_F(WebKitViewTest, CtrlPOpensThePrintDialogOnceAndDoesNotReachTheWindowAgain
 // "Print to File" proposes the page's title, made a file name, in the
 // user's documents folder; the user only answers Print.
 TEST_F(WebKitViewTest, PrintToFileProposesThePageTitleInTheDocumentsFolder) {
-  const fs::path documents = scratch_ / "Papers";
+  const fs::path documents = site_->scratch() / "Papers";
   fs::create_directories(documents);
   WriteBytes(fs::path(g_get_user_config_dir()) / "user-dirs.dirs",
              "XDG_DOCUMENTS_DIR=\"" + documents.string() + "\"\n");
   g_reload_user_special_dirs_cache();
   Show();
-  ASSERT_TRUE(Load(server_->url("/report.html")));
+  ASSERT_TRUE(Load(site_->url("/report.html")));
   // The title may come after the load has finished.
   ASSERT_TRUE(RunUntil([&] { return view_->LocationName().starts_with(".Q3"); }));
   PointAt(300, 300);
@@ -721,8 +632,8 @@ TEST_F(WebKitViewTest, PrintToFileProposesThePageTitleInTheDocumentsFolder) {
 // again after every answer.
 TEST_F(WebKitViewTest, PageOpensThePrintDialogOnlyOncePerClickOfTheUsers) {
   Show();
-  ASSERT_TRUE(Load(server_->url("/print-tries.html")));
-  const fs::path pdf = scratch_ / "page-print.pdf";
+  ASSERT_TRUE(Load(site_->url("/print-tries.html")));
+  const fs::path pdf = site_->scratch() / "page-print.pdf";
   PrintDialogWatcher dialogs(pdf);
   FakePrintPortal portal(pdf);
   ASSERT_TRUE(portal.ready());
@@ -735,25 +646,25 @@ TEST_F(WebKitViewTest, PageOpensThePrintDialogOnlyOncePerClickOfTheUsers) {
   EXPECT_TRUE(RunUntil([&] { return ReadBytes(pdf).find("%%EOF") != std::string::npos; }, 30s));
   ASSERT_TRUE(TriesGoOn(10));
   EXPECT_EQ(asked(), 1);
-  EXPECT_EQ(view_->LocationURL(), server_->url("/print-tries.html"));
+  EXPECT_EQ(view_->LocationURL(), site_->url("/print-tries.html"));
 }
 
 TEST_F(WebKitViewTest, StoppedPageShowsAnErrorPageAndTheViewLoadsAgain) {
-  ASSERT_TRUE(Load(server_->url("/titled.html")));
+  ASSERT_TRUE(Load(site_->url("/titled.html")));
   const int before = completed_;
   webkit_web_view_terminate_web_process(engine());
   ASSERT_TRUE(RunUntil([&] { return completed_ > before; }));
 
-  EXPECT_EQ(view_->LocationURL(), server_->url("/titled.html"));
+  EXPECT_EQ(view_->LocationURL(), site_->url("/titled.html"));
   EXPECT_TRUE(RunUntil([&] { return view_->LocationName() == "The page stopped"; }));
 
-  ASSERT_TRUE(Load(server_->url("/untitled.html")));
-  EXPECT_EQ(view_->LocationURL(), server_->url("/untitled.html"));
+  ASSERT_TRUE(Load(site_->url("/untitled.html")));
+  EXPECT_EQ(view_->LocationURL(), site_->url("/untitled.html"));
   EXPECT_EQ(PageText(), "No title here");
 }
 
 TEST_F(WebKitViewTest, KeepsCookiesAndCacheInTheDriveFolder) {
-  ASSERT_TRUE(Load(server_->url("/cookie.html")));
+  ASSERT_TRUE(Load(site_->url("/cookie.html")));
   const fs::path windows = DriveCRoot() / "Windows";
   // The cookie file, made empty by the program before the engine opens it,
   // holds the page's cookie.
@@ -775,8 +686,8 @@ TEST_F(WebKitViewTest, KeepsCookiesAndCacheInTheDriveFolder) {
 // A certificate the computer does not trust: the page says why and offers
 // no way past it.
 TEST_F(WebKitViewTest, RefusedCertificateShowsWhy) {
-  const fs::path certificate = scratch_ / "tls" / "cert.pem";
-  const fs::path key = scratch_ / "tls" / "key.pem";
+  const fs::path certificate = site_->scratch() / "tls" / "cert.pem";
+  const fs::path key = site_->scratch() / "tls" / "key.pem";
   fs::create_directories(certificate.parent_path());
   std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout '" +
                         key.string() + "' -out '" + certificate.string() + "'";
@@ -787,7 +698,7 @@ TEST_F(WebKitViewTest, RefusedCertificateShowsWhy) {
   g_free(out);
   g_free(err);
   if (!made) GTEST_SKIP() << "openssl cannot make a test certificate";
-  HttpServer secure(scratch_ / "site", test_support::TlsFiles{certificate, key});
+  HttpServer secure(site_->folder(), test_support::TlsFiles{certificate, key});
 
   ASSERT_TRUE(Load(secure.url("/titled.html")));
   EXPECT_EQ(view_->LocationURL(), secure.url("/titled.html"));
