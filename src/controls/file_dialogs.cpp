@@ -24,6 +24,17 @@ void StartAt(Gtk::FileChooserDialog& dialog, const std::filesystem::path& folder
     dialog.set_filename(file.string());
 }
 
+// A key goes to the control with the focus. A "/" typed into the file list
+// moves the focus to the location box at once, while the box waits for its
+// slide into view to begin, before GTK has made it ready to take keys: the
+// key's release and the keys typed after it would be lost, each with a
+// critical. The box is made ready first.
+bool ReadyTheFocusFor(GdkEventKey*, Gtk::Window* dialog) {
+  Gtk::Widget* focus = dialog->get_focus();
+  if (focus && !focus->get_realized()) gtk_widget_realize(focus->gobj());
+  return false;
+}
+
 std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const char* title, const char* accept,
                                             const std::string& filter, const std::filesystem::path& folder,
                                             const std::filesystem::path& file, Gtk::Window* parent) {
@@ -42,6 +53,9 @@ std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const
     dialog.add_filter(gtk_filter);
   }
   StartAt(dialog, folder, file);
+  const auto ready_the_focus = sigc::bind(sigc::ptr_fun(&ReadyTheFocusFor), &dialog);
+  dialog.signal_key_press_event().connect(ready_the_focus, false);
+  dialog.signal_key_release_event().connect(ready_the_focus, false);
   const int response = dialog.run();
   // A window manager gives the keyboard back to a window of its choice,
   // not always the one the dialog belonged to.
