@@ -25,10 +25,8 @@ GdkWindow* WindowOf(Gtk::Widget& widget) {
 // at it rather than at the key (the file chooser's "/" opens its location
 // box with it).
 std::string KeyText(guint keyval, GdkModifierType state) {
-  if (keyval == GDK_KEY_Escape) return "\033";
-  if (keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter) return "\r";
   gunichar c = gdk_keyval_to_unicode(keyval);
-  if (!c) return "";
+  if (!c) return keyval == GDK_KEY_KP_Enter ? "\r" : "";
   if ((state & GDK_CONTROL_MASK) && ((c >= '@' && c < 0177) || c == ' ')) c &= 0x1F;
   char text[7] = {};
   g_unichar_to_utf8(c, text);
