@@ -24,6 +24,20 @@ void StartAt(Gtk::FileChooserDialog& dialog, const std::filesystem::path& folder
     dialog.set_filename(file.string());
 }
 
+// A key goes to the control with the focus. A "/" typed into a file
+// chooser's list moves the focus to the location box at once, while the box
+// waits for its slide into view to begin, before GTK has made it ready to
+// take keys: the key's release and the keys typed after it would be lost,
+// each with a critical. The hook makes the focused control ready before a
+// file chooser hands it a key; it runs ahead of the window's own handling.
+gboolean ReadyTheFocus(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  auto* window = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
+  if (!GTK_IS_FILE_CHOOSER_DIALOG(window)) return TRUE;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+  if (focus && !gtk_widget_get_realized(focus)) gtk_widget_realize(focus);
+  return TRUE;
+}
+
 std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const char* title, const char* accept,
                                             const std::string& filter, const std::filesystem::path& folder,
                                             const std::filesystem::path& file, Gtk::Window* parent) {
@@ -53,6 +67,21 @@ std::optional<std::filesystem::path> Choose(Gtk::FileChooserAction action, const
   return std::filesystem::path(chosen);
 }
 }  // namespace
+
+GtkFileDialogs::GtkFileDialogs() {
+  // The signals are GtkWidget's once its class is made.
+  gpointer widget_class = g_type_class_ref(GTK_TYPE_WIDGET);
+  press_hook_ = g_signal_add_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0, &ReadyTheFocus,
+                                           nullptr, nullptr);
+  release_hook_ = g_signal_add_emission_hook(g_signal_lookup("key-release-event", GTK_TYPE_WIDGET), 0, &ReadyTheFocus,
+                                             nullptr, nullptr);
+  g_type_class_unref(widget_class);
+}
+
+GtkFileDialogs::~GtkFileDialogs() {
+  g_signal_remove_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), press_hook_);
+  g_signal_remove_emission_hook(g_signal_lookup("key-release-event", GTK_TYPE_WIDGET), release_hook_);
+}
 
 std::optional<std::filesystem::path> GtkFileDialogs::ShowOpen(const std::string& filter,
                                                               const std::filesystem::path& folder,

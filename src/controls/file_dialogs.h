@@ -26,12 +26,24 @@ class FileDialogs {
 };
 
 // GTK's file chooser. The save dialog asks before it replaces a file.
+// While one exists, every GTK file chooser of the program, also the one the
+// engine opens for a page's file field, hands the keys typed at once after
+// the "/" that opens its location box to that box.
 class GtkFileDialogs : public FileDialogs {
  public:
+  GtkFileDialogs();
+  ~GtkFileDialogs() override;
+  GtkFileDialogs(const GtkFileDialogs&) = delete;
+  GtkFileDialogs& operator=(const GtkFileDialogs&) = delete;
+
   std::optional<std::filesystem::path> ShowOpen(const std::string& filter, const std::filesystem::path& folder,
                                                 Gtk::Window* parent) override;
   std::optional<std::filesystem::path> ShowSave(const std::string& filter, const std::filesystem::path& file,
                                                 Gtk::Window* parent) override;
+
+ private:
+  unsigned long press_hook_ = 0;
+  unsigned long release_hook_ = 0;
 };
 
 }  // namespace veloxa

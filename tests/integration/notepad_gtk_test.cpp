@@ -226,6 +226,31 @@ TEST_F(NotepadGtkTest, TheSaveDialogWritesTheNamedFileAndCancelWritesNothing) {
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
+// A user who knows the path types it at once when the dialog opens: the
+// "/" opens the location box, which takes the rest of the keys before it
+// has come into view, and Enter opens the file.
+TEST_F(NotepadGtkTest, APathTypedAtOnceIntoTheOpenDialogOpensThatFile) {
+  const fs::path letter = files_.Write("typed/letter.txt", "Typed at once");
+  std::vector<test_support::Key> keys;
+  for (gunichar c : Glib::ustring(letter.string())) keys.push_back({gdk_unicode_to_keyval(c)});
+  keys.push_back({GDK_KEY_Return});
+  DialogWatcher open(GTK_TYPE_FILE_CHOOSER_DIALOG, [&, typed = false, looks = 0](GtkWidget* dialog) mutable {
+    if (!typed) {
+      test_support::PressKeys(*Glib::wrap(dialog), keys);
+      typed = true;
+      return false;
+    }
+    // A dialog the keys left open is cancelled, so that the case ends.
+    if (++looks < 100) return false;
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    return true;
+  });
+  notepad_->mnuFileOpen.activate();
+  EXPECT_EQ(notepad_->Text1.Text(), "Typed at once");
+  EXPECT_EQ(notepad_->get_title(), "Notepad - letter.txt");
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
 // Open a file, edit it, Save, type its name and press Enter: the file
 // opened is the one written, not a new one in the folder the program
 // started in; the next Open starts in that folder too.

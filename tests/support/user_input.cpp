@@ -8,6 +8,8 @@
 #include <X11/extensions/Xfixes.h>
 #include <gdk/gdkx.h>
 
+#include <string>
+
 namespace veloxa::test_support {
 
 namespace {
@@ -16,6 +18,19 @@ Display* XDisplayOfTest() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default(
 GdkWindow* WindowOf(Gtk::Widget& widget) {
   Gtk::Widget* toplevel = widget.get_toplevel();
   return toplevel && toplevel->get_window() ? toplevel->get_window()->gobj() : nullptr;
+}
+
+// The text GDK gives a key event from the server's: the key's character,
+// Control turning a letter into its control character; some widgets look
+// at it rather than at the key (the file chooser's "/" opens its location
+// box with it).
+std::string KeyText(guint keyval, GdkModifierType state) {
+  gunichar c = gdk_keyval_to_unicode(keyval);
+  if (!c) return keyval == GDK_KEY_KP_Enter ? "\r" : "";
+  if ((state & GDK_CONTROL_MASK) && ((c >= '@' && c < 0177) || c == ' ')) c &= 0x1F;
+  char text[7] = {};
+  g_unichar_to_utf8(c, text);
+  return text;
 }
 
 // A key event as GDK makes it from the X server's: the key's code in the
@@ -31,6 +46,9 @@ void QueueKey(GdkWindow* window, GdkEventType type, guint keyval, GdkModifierTyp
   event->key.time = GDK_CURRENT_TIME;
   event->key.state = state;
   event->key.keyval = keyval;
+  const std::string text = KeyText(keyval, state);
+  event->key.string = g_strdup(text.c_str());
+  event->key.length = static_cast<gint>(text.size());
   if (count > 0) {
     event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
     event->key.group = static_cast<guint8>(keys[0].group);
