@@ -2,6 +2,7 @@
 #include "controls/status_bar.h"
 
 #include "controls/twips.h"
+#include "core/display_text.h"
 
 #include <gtkmm/stylecontext.h>
 
@@ -66,6 +67,8 @@ StatusBar::Panel::Panel(StatusBar& bar, int number, int width_px)
   add_events(Gdk::BUTTON_PRESS_MASK);
   accessible_->set_role(Atk::ROLE_LABEL);
   accessible_->set_description("Panel " + std::to_string(number));
+  set_has_tooltip(true);
+  signal_query_tooltip().connect(sigc::mem_fun(*this, &Panel::ShowWholeText));
 }
 
 void StatusBar::Panel::set_text(const std::string& text) {
@@ -77,6 +80,14 @@ void StatusBar::Panel::set_text(const std::string& text) {
 bool StatusBar::Panel::on_button_press_event(GdkEventButton* event) {
   if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) return false;
   bar_.signal_panel_click(number_);
+  return true;
+}
+
+// A text cut off at the panel's end shows whole while the pointer rests on
+// it: a reason at the end of a long message is otherwise never read.
+bool StatusBar::Panel::ShowWholeText(int, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+  if (!layout_ || layout_->get_text() != text_ || !layout_->is_ellipsized()) return false;
+  tooltip->set_text(BoundedForDisplay(text_));
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <atkmm/object.h>
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/tooltip.h>
 #include <pangomm/layout.h>
 
 #include <initializer_list>
@@ -44,6 +45,7 @@ class StatusBar : public Gtk::Box {
     bool on_button_press_event(GdkEventButton* event) override;
 
    private:
+    bool ShowWholeText(int x, int y, bool keyboard_tooltip, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
     // Draws the text from its pieces' layouts; false when it cannot be
     // drawn so, or does not fit whole.
     bool DrawPieces(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height);

@@ -5,8 +5,11 @@
 #include "core/address.h"
 #include "core/display_text.h"
 #include "form1_fixture.h"
+#include "support/user_input.h"
 
+#include <gtkmm/container.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 
 namespace veloxa {
 namespace {
@@ -246,6 +249,40 @@ TEST_F(Form1CommandsTest, StatusTextGoesToTheFirstPanel) {
   EXPECT_EQ(form.StatusBar1.PanelText(1), "http://hovered/");
   web.signal_status_text_change.emit("");
   EXPECT_EQ(form.StatusBar1.PanelText(1), "");
+}
+
+// The text of a tooltip the program shows now, or "" when none is shown.
+std::string TooltipShown() {
+  std::function<std::string(Gtk::Widget&)> label_in = [&](Gtk::Widget& widget) -> std::string {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) return label->get_text();
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+      for (Gtk::Widget* child : container->get_children())
+        if (std::string text = label_in(*child); !text.empty()) return text;
+    return "";
+  };
+  for (Gtk::Window* window : Gtk::Window::list_toplevels())
+    if (window->get_window_type() == Gtk::WINDOW_POPUP && window->get_mapped())
+      if (std::string text = label_in(*window); !text.empty()) return text;
+  return "";
+}
+
+// A status text too long for its panel is cut off there; resting the
+// pointer on it shows it whole. A text that fits shows no tooltip.
+TEST_F(Form1CommandsTest, AStatusTextCutOffShowsWholeUnderThePointer) {
+  Form1& form = Start();
+  const std::string reason =
+      "Could not open the mail program: Operation not supported, and no program for mailto: addresses is set";
+  web.signal_status_text_change.emit(reason);
+  test_support::WaitForFrame(form);
+  test_support::PointAt(form.StatusBar1, 20, form.StatusBar1.get_allocated_height() / 2);
+  EXPECT_TRUE(test_support::RunUntil([&] { return TooltipShown() == reason; })) << TooltipShown();
+
+  test_support::PointAt(form.Combo1);
+  web.signal_status_text_change.emit("Done");
+  test_support::WaitForFrame(form);
+  test_support::PointAt(form.StatusBar1, 20, form.StatusBar1.get_allocated_height() / 2);
+  test_support::RunUntil([] { return false; }, std::chrono::milliseconds(1500));
+  EXPECT_EQ(TooltipShown(), "");
 }
 
 TEST_F(Form1CommandsTest, ProgressSetsMaxThenValueAndSkipsEachRefusedOne) {
