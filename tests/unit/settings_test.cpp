@@ -13,11 +13,12 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace veloxa {
 namespace {
@@ -468,11 +469,31 @@ TEST_F(SettingsTest, FileThatCannotBeReadGivesTheDefaultsAndOneMessage) {
 // program's name and the place in the file, sentences that begin with a
 // capital and end with a full stop.
 ::testing::AssertionResult WordedAsSentences(const std::string& message) {
-  static const std::regex kPlace("^(veloxa: )?(/[^:]*(:[0-9]+)?: )?");
-  const std::string text = std::regex_replace(message, kPlace, "", std::regex_constants::format_first_only);
-  static const std::regex kSentences(R"(^(\[[^\]]+\] )?[A-Z][^\n]*\.$)");
-  static const std::regex kBrokenStop(R"(\.[;,.]|[;,] *\.)");
-  if (std::regex_match(text, kSentences) && !std::regex_search(text, kBrokenStop)) return ::testing::AssertionSuccess();
+  std::string_view text = message;
+  if (text.substr(0, 8) == "veloxa: ") text.remove_prefix(8);
+  // The file and line: "/path: " or "/path:12: ".
+  if (!text.empty() && text[0] == '/') {
+    std::size_t end = text.find(':');
+    std::size_t digits = end + 1;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    if (end != std::string_view::npos && digits > end + 1 && digits < text.size() && text[digits] == ':') end = digits;
+    if (end != std::string_view::npos && text.substr(end, 2) == ": ") text.remove_prefix(end + 2);
+  }
+  if (!text.empty() && text[0] == '[') {
+    const std::size_t close = text.find("] ");
+    if (close != std::string_view::npos) text.remove_prefix(close + 2);
+  }
+  const bool sentences = !text.empty() && std::isupper(static_cast<unsigned char>(text[0])) && text.back() == '.' &&
+                         text.find('\n') == std::string_view::npos;
+  bool broken_stop = false;
+  for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+    if (text[at] == '.' && (text[at + 1] == ';' || text[at + 1] == ',' || text[at + 1] == '.')) broken_stop = true;
+    if (text[at] == ';' || text[at] == ',') {
+      const std::size_t next = text.find_first_not_of(' ', at + 1);
+      if (next != std::string_view::npos && text[next] == '.') broken_stop = true;
+    }
+  }
+  if (sentences && !broken_stop) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "not worded as sentences: " << message;
 }
 
