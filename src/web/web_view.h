@@ -47,7 +47,8 @@ class WebView {
   virtual Gtk::Widget& widget() = 0;
 
   // Finding text in the page, whatever its letter case: every match is
-  // highlighted, and the one found selected; each search wraps at the end
+  // highlighted, and the one found selected and shown in a colour of its
+  // own until EndFind; each search wraps at the end
   // of the page. FindNext and FindPrevious go on from the selected match.
   // The count of matches, 0 when there is none and one more than
   // kMostMatchesCounted when there are more, comes later, by

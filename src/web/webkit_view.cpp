@@ -18,6 +18,8 @@ namespace veloxa {
 namespace {
 
 constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+constexpr const char* kCurrentMatchStyle =
+    "::selection { background-color: #ff8c00 !important; color: #000000 !important; }";
 
 bool IsMailto(const std::string& address) { return g_ascii_strncasecmp(address.c_str(), "mailto:", 7) == 0; }
 
@@ -96,6 +98,8 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitleOrAddress), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(OnTitleOrAddress), this);
   g_signal_connect(view_, "print", G_CALLBACK(OnPagePrint), this);
+  current_match_style_ = webkit_user_style_sheet_new(kCurrentMatchStyle, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                     WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
   g_signal_connect(finder_, "found-text", G_CALLBACK(OnFoundText), this);
   g_signal_connect(finder_, "failed-to-find-text", G_CALLBACK(OnFailedToFindText), this);
 }
@@ -103,6 +107,7 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
 WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
   g_signal_handlers_disconnect_by_data(finder_, this);
+  webkit_user_style_sheet_unref(current_match_style_);
   g_signal_handlers_disconnect_by_data(view_, this);
   color_scheme_.reset();
   blocker_.reset();
@@ -186,6 +191,7 @@ void WebKitView::SetFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
 
 void WebKitView::Find(const std::string& text) {
   stepping_ = false;
+  MarkCurrentMatch(true);
   // Counting stops there: beyond it the count tells the user nothing more.
   webkit_find_controller_search(finder_, text.c_str(), kFindOptions, kMostMatchesCounted);
 }
@@ -201,7 +207,24 @@ void WebKitView::FindPrevious() {
   stepping_ = true;
   webkit_find_controller_search_previous(finder_);
 }
-void WebKitView::EndFind() { webkit_find_controller_search_finish(finder_); }
+void WebKitView::EndFind() {
+  webkit_find_controller_search_finish(finder_);
+  MarkCurrentMatch(false);
+}
+
+// The match found is the page's selection, which the engine paints in the
+// faint colour of a page without the focus while the user types in the
+// find box, below the other matches' bright yellow, so that one of those
+// looks current. While the box is open it has the colour of its own.
+void WebKitView::MarkCurrentMatch(bool marked) {
+  if (marked == current_match_marked_) return;
+  current_match_marked_ = marked;
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+  if (marked)
+    webkit_user_content_manager_add_style_sheet(content, current_match_style_);
+  else
+    webkit_user_content_manager_remove_style_sheet(content, current_match_style_);
+}
 
 void WebKitView::OnFoundText(WebKitFindController*, guint matches, gpointer self) {
   auto* me = static_cast<WebKitView*>(self);

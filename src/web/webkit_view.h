@@ -82,6 +82,7 @@ class WebKitView : public WebView {
   static void OnFailedToFindText(WebKitFindController* finder, gpointer self);
 
   void OpenMailProgram(const std::string& address);
+  void MarkCurrentMatch(bool marked);
   void ShowDownloadedShare(std::optional<double> share);
   void LoadWaitingAddress();
   void StartSpellChecking();
@@ -95,6 +96,8 @@ class WebKitView : public WebView {
   // only moving from one to the next.
   unsigned matches_ = 0;
   bool stepping_ = false;
+  WebKitUserStyleSheet* current_match_style_ = nullptr;
+  bool current_match_marked_ = false;
   std::unique_ptr<ContentBlocker> blocker_;
   std::unique_ptr<DesktopColorScheme> color_scheme_;
   // Whether the page's text fields are checked, until the first page ends.
