@@ -78,6 +78,9 @@ class WebView {
   sigc::signal<void()> signal_document_complete;
   // LocationName changed; it carries the new one.
   sigc::signal<void(const std::string&)> signal_title_change;
+  // Something the user asked for failed, for a reason the status text is
+  // too short to hold: the whole message, for the user to read.
+  sigc::signal<void(const std::string& message)> signal_error;
 
  protected:
   WebView() = default;

@@ -3,6 +3,7 @@
 
 #include "core/address.h"
 #include "web/error_pages.h"
+#include "web/mail_program.h"
 #include "web/spell_checking.h"
 #include "web/webkit_context.h"
 
@@ -20,6 +21,8 @@ namespace {
 constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
 constexpr const char* kCurrentMatchStyle =
     "::selection { background-color: #ff8c00 !important; color: #000000 !important; }";
+
+constexpr const char* kMailNotOpened = "Could not open the mail program";
 
 bool IsMailto(const std::string& address) { return g_ascii_strncasecmp(address.c_str(), "mailto:", 7) == 0; }
 
@@ -106,6 +109,7 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
 
 WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
+  if (error_source_) g_source_remove(error_source_);
   g_signal_handlers_disconnect_by_data(finder_, this);
   webkit_user_style_sheet_unref(current_match_style_);
   g_signal_handlers_disconnect_by_data(view_, this);
@@ -400,13 +404,25 @@ void WebKitView::PrintSoon() {
 }
 
 void WebKitView::OpenMailProgram(const std::string& address) {
-  GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(view_)));
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(address.c_str(), G_APP_LAUNCH_CONTEXT(launch), &error)) {
-    signal_status_text_change(std::string("Could not open the mail program: ") + error->message);
-    g_error_free(error);
-  }
-  g_object_unref(launch);
+  const Status opened = veloxa::OpenMailProgram(gtk_widget_get_display(GTK_WIDGET(view_)), address);
+  if (opened) return;
+  signal_status_text_change(kMailNotOpened);
+  ReportErrorSoon(opened.error());
+}
+
+// Once the engine's signal at hand is done: the window shows the error in a
+// box whose own main loop would run inside it.
+void WebKitView::ReportErrorSoon(const std::string& message) {
+  error_ = message;
+  if (error_source_) return;
+  error_source_ = g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* view = static_cast<WebKitView*>(data);
+        view->error_source_ = 0;
+        view->signal_error(std::exchange(view->error_, {}));
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 }  // namespace veloxa

@@ -82,6 +82,7 @@ class WebKitView : public WebView {
   static void OnFailedToFindText(WebKitFindController* finder, gpointer self);
 
   void OpenMailProgram(const std::string& address);
+  void ReportErrorSoon(const std::string& message);
   void MarkCurrentMatch(bool marked);
   void ShowDownloadedShare(std::optional<double> share);
   void LoadWaitingAddress();
@@ -119,6 +120,9 @@ class WebKitView : public WebView {
   bool failed_ = false;
   std::int32_t last_progress_ = -1;
   guint print_source_ = 0;
+  // The error the window is yet to be told.
+  std::string error_;
+  guint error_source_ = 0;
 };
 
 }  // namespace veloxa
