@@ -59,6 +59,9 @@ class WebView {
   // Takes the highlights off.
   virtual void EndFind() = 0;
   sigc::signal<void(unsigned matches)> signal_find_result;
+  // Where the match found lies, in the view's pixels, after each search
+  // that found one.
+  sigc::signal<void(const Gdk::Rectangle& place)> signal_find_match_place;
   static constexpr unsigned kMostMatchesCounted = 1000;
 
   // The page's size, text and images alike: 1 is the page's own.

@@ -19,6 +19,10 @@ namespace veloxa {
 namespace {
 
 constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+constexpr const char* kFindWorld = "veloxa-find";
+constexpr const char* kMatchPlaceScript =
+    "(() => { const s = getSelection(); if (!s.rangeCount) return null;"
+    " const r = s.getRangeAt(0).getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()";
 constexpr const char* kCurrentMatchStyle =
     "::selection { background-color: #ff8c00 !important; color: #000000 !important; }";
 
@@ -111,6 +115,8 @@ WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
   if (error_source_) g_source_remove(error_source_);
   g_signal_handlers_disconnect_by_data(finder_, this);
+  g_cancellable_cancel(match_place_asked_);
+  g_object_unref(match_place_asked_);
   webkit_user_style_sheet_unref(current_match_style_);
   g_signal_handlers_disconnect_by_data(view_, this);
   color_scheme_.reset();
@@ -235,6 +241,29 @@ void WebKitView::OnFoundText(WebKitFindController*, guint matches, gpointer self
   // The engine says G_MAXUINT for more than it counted.
   if (!me->stepping_) me->matches_ = std::min(matches, kMostMatchesCounted + 1);
   me->signal_find_result(me->matches_);
+  // The match found is the page's selection; the page's scripts do not see
+  // this world.
+  webkit_web_view_evaluate_javascript(me->view_, kMatchPlaceScript, -1, kFindWorld, nullptr, me->match_place_asked_,
+                                      OnMatchPlace, me);
+}
+
+void WebKitView::OnMatchPlace(GObject* view, GAsyncResult* result, gpointer self) {
+  JSCValue* place = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  // Cancelled with the view, or a page with nothing selected any more.
+  if (!place) return;
+  if (jsc_value_is_array(place)) {
+    double edges[4] = {};
+    for (guint edge = 0; edge < 4; ++edge) {
+      JSCValue* value = jsc_value_object_get_property_at_index(place, edge);
+      edges[edge] = jsc_value_to_double(value);
+      g_object_unref(value);
+    }
+    const double zoom = webkit_web_view_get_zoom_level(WEBKIT_WEB_VIEW(view));
+    const auto pixels = [zoom](double css) { return static_cast<int>(std::lround(css * zoom)); };
+    static_cast<WebKitView*>(self)->signal_find_match_place(
+        Gdk::Rectangle(pixels(edges[0]), pixels(edges[1]), pixels(edges[2]), pixels(edges[3])));
+  }
+  g_object_unref(place);
 }
 
 void WebKitView::OnFailedToFindText(WebKitFindController*, gpointer self) {

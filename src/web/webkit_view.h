@@ -80,6 +80,7 @@ class WebKitView : public WebView {
   static gboolean OnPagePrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
   static void OnFoundText(WebKitFindController* finder, guint matches, gpointer self);
   static void OnFailedToFindText(WebKitFindController* finder, gpointer self);
+  static void OnMatchPlace(GObject* view, GAsyncResult* result, gpointer self);
 
   void OpenMailProgram(const std::string& address);
   void ReportErrorSoon(const std::string& message);
@@ -98,6 +99,8 @@ class WebKitView : public WebView {
   unsigned matches_ = 0;
   bool stepping_ = false;
   WebKitUserStyleSheet* current_match_style_ = nullptr;
+  // The question where the match found lies, cancelled with the view.
+  GCancellable* match_place_asked_ = g_cancellable_new();
   bool current_match_marked_ = false;
   std::unique_ptr<ContentBlocker> blocker_;
   std::unique_ptr<DesktopColorScheme> color_scheme_;

@@ -74,14 +74,14 @@ constexpr const char* kFruitPage =
     " if (s.rangeCount && s.toString()) document.title = s.anchorNode.parentElement.id + ':' + s.toString(); });"
     "</script></head><body><p id=one>An apple a day</p><p id=two>keeps the Apple away</p></body></html>";
 
-// The same word three times, each at a place of its own below the find
-// box. It reports in its title what is selected, as "two:banana", and what
+// The same word three times, each at a place of its own, the first where
+// the find box lies. It reports in its title what is selected, as "two:banana", and what
 // the selection holds when the page takes the focus, as "focus two:banana".
 constexpr int kBananaLeft = 40, kBananaWidth = 60, kBananaHeight = 20;
 constexpr struct {
   const char* id;
   int top;
-} kBananas[] = {{"one", 120}, {"two", 200}, {"three", 280}};
+} kBananas[] = {{"one", 10}, {"two", 200}, {"three", 280}};
 std::string BananaPage() {
   std::string words;
   for (const auto& banana : kBananas)
@@ -416,7 +416,7 @@ Gtk::Widget& ButtonNamed(FindBar& bar, const std::string& name) {
 }
 
 // How the page shows each of its three words: "current" in a strong
-// orange, "match" in the other matches' yellow, "-" plain.
+// orange, "match" in the other matches' yellow, "-" plain or covered.
 std::string HighlightsOf(Form1& form) {
   std::string shown;
   int left = 0, top = 0;
@@ -438,9 +438,9 @@ std::string HighlightsOf(Form1& form) {
 }
 
 // Typing a word finds its first match from the top of the page, at any
-// pace, and shows that one as the current match; Enter, F3 and the buttons
-// go on from it, and the one shown current stays selected when the box
-// closes.
+// pace, and shows that one as the current match, the find box moving off
+// it; Enter, F3 and the buttons go on from it, and the one shown current
+// stays selected when the box closes.
 TEST_F(BrowserKeysTest, FindShowsAsCurrentTheMatchItSelectsAndLeavesItSelected) {
   const struct {
     const char* name;
@@ -475,15 +475,15 @@ TEST_F(BrowserKeysTest, FindShowsAsCurrentTheMatchItSelectsAndLeavesItSelected) 
       const char* lands_on;
       const char* shown;
     } steps[] = {
-        {"Enter", [] { Type({}, XK_Return); }, "two:banana", "match current match"},
-        {"F3", [] { Type({}, XK_F3); }, "three:banana", "match match current"},
+        {"Enter", [] { Type({}, XK_Return); }, "two:banana", "- current match"},
+        {"F3", [] { Type({}, XK_F3); }, "three:banana", "- match current"},
         {"Enter at the last wraps", [] { Type({}, XK_Return); }, "one:banana", "current match match"},
-        {"Shift+Enter wraps back", [] { Type({XK_Shift_L}, XK_Return); }, "three:banana", "match match current"},
-        {"Shift+F3", [] { Type({XK_Shift_L}, XK_F3); }, "two:banana", "match current match"},
+        {"Shift+Enter wraps back", [] { Type({XK_Shift_L}, XK_Return); }, "three:banana", "- match current"},
+        {"Shift+F3", [] { Type({XK_Shift_L}, XK_F3); }, "two:banana", "- current match"},
         {"the previous button", [&] { test_support::Click(ButtonNamed(*bar, "Previous match"), 4, 4); }, "one:banana",
          "current match match"},
         {"the next button", [&] { test_support::Click(ButtonNamed(*bar, "Next match"), 4, 4); }, "two:banana",
-         "match current match"},
+         "- current match"},
     };
     for (const auto& step : steps) {
       SCOPED_TRACE(step.name);
