@@ -225,7 +225,7 @@ void WebKitView::EndFind() {
 // The match found is the page's selection, which the engine paints in the
 // faint colour of a page without the focus while the user types in the
 // find box, below the other matches' bright yellow, so that one of those
-// looks current. While the box is open it has the colour of its own.
+// looks current. While the box is open it has a colour of its own.
 void WebKitView::MarkCurrentMatch(bool marked) {
   if (marked == current_match_marked_) return;
   current_match_marked_ = marked;
