@@ -186,6 +186,7 @@ void Form1::ConnectHandlers() {
   WebBrowser1.signal_progress_change.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_ProgressChange));
   WebBrowser1.signal_document_complete.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_DocumentComplete));
   WebBrowser1.signal_title_change.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_TitleChange));
+  WebBrowser1.signal_error.connect(sigc::mem_fun(*this, &Form1::WebBrowser1_Error));
   address_entry_.signal_changed().connect(sigc::mem_fun(*this, &Form1::Combo1_Change));
   Timer2.signal_timer.connect(sigc::mem_fun(*this, &Form1::Timer2_Timer));
   client_.signal_get_child_position().connect(sigc::mem_fun(*this, &Form1::PlaceFindBar), false);

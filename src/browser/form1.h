@@ -11,7 +11,8 @@
 //   form1_navigate.cpp     Go!, the address box, Back to Home, Search, Links
 //   form1_menus.cpp        File, Help and Internet Options
 //   form1_bars.cpp         Preferences: hiding and showing bars, full screen
-//   form1_page_events.cpp  what the web view reports: status, progress, loads
+//   form1_page_events.cpp  what the web view reports: status, progress, loads,
+//                          errors
 //   form1_tick.cpp         what follows its cause: keywords, caption, home page,
 //                          the Preferences items, the clock; the reload lock
 //   form1_side_windows.cpp what the other windows ask of it (MainWindow)
@@ -237,6 +238,7 @@ class Form1 : public Form, public MainWindow {
   void WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_scale);
   void WebBrowser1_DocumentComplete();
   void WebBrowser1_TitleChange(const std::string& title);
+  void WebBrowser1_Error(const std::string& message);
   void StatusBar1_PanelClick(int panel);
 
   // What follows its cause at once, and the reload lock.

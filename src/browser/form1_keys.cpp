@@ -31,6 +31,8 @@ constexpr auto kNone = GdkModifierType(0);
 // The zoom steps, in percent: finer near the page's own size.
 constexpr int kZoomSteps[] = {30, 50, 67, 80, 90, 100, 110, 120, 133, 150, 170, 200, 240, 300};
 constexpr int kMessageMs = 2000;
+// Between a match and the find box moved below it, in pixels.
+constexpr int kFindBarGap = 4;
 
 bool Matches(const BrowserKeyBinding& binding, const GdkEventKey& event) {
   const guint state = event.state & gtk_accelerator_get_default_mod_mask();
@@ -115,7 +117,7 @@ void Form1::FindNextMatch() { find_bar_.FindNext(); }
 void Form1::FindPreviousMatch() { find_bar_.FindPrevious(); }
 
 // The find box lies at the page's top left, wherever the layout has the
-// page, no wider than the page.
+// page, no wider than the page, and off the match found.
 bool Form1::PlaceFindBar(Gtk::Widget* child, Gdk::Rectangle& place) {
   if (child != &find_bar_) return false;
   Gtk::Widget& page = WebBrowser1.widget();
@@ -125,6 +127,11 @@ bool Form1::PlaceFindBar(Gtk::Widget* child, Gdk::Rectangle& place) {
   find_bar_.get_preferred_width(minimum, natural);
   find_bar_.get_preferred_height(minimum_height, natural_height);
   place = Gdk::Rectangle(x, y, std::max(minimum, std::min(natural, page.get_allocated_width())), natural_height);
+  // A match the box would cover shows below it: the box goes below the match.
+  if (const auto& match = find_bar_.match_place()) {
+    const Gdk::Rectangle covered(x + match->get_x(), y + match->get_y(), match->get_width(), match->get_height());
+    if (covered.intersects(place)) place.set_y(covered.get_y() + covered.get_height() + kFindBarGap);
+  }
   return true;
 }
 

@@ -24,6 +24,10 @@ void Form1::WebBrowser1_ProgressChange(std::int32_t progress, std::int32_t full_
   ProgressBar1.SetValue(progress);
 }
 
+void Form1::WebBrowser1_Error(const std::string& message) {
+  services_.boxes.MsgBox(message, MsgIcon::Warning, kAppTitle, this);
+}
+
 // The status text of a saved download opens the file.
 void Form1::StatusBar1_PanelClick(int panel) {
   if (panel == 1) WebBrowser1.OpenStatusText(StatusBar1.PanelText(1));

@@ -60,9 +60,13 @@ FindBar::FindBar(WebView& page) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), page
   next_.signal_clicked().connect(sigc::mem_fun(*this, &FindBar::FindNext));
   close_.signal_clicked().connect(sigc::mem_fun(*this, &FindBar::Close));
   find_result_ = page_.signal_find_result.connect(sigc::mem_fun(*this, &FindBar::Page_FindResult));
+  find_match_place_ = page_.signal_find_match_place.connect(sigc::mem_fun(*this, &FindBar::Page_FindMatchPlace));
 }
 
-FindBar::~FindBar() { find_result_.disconnect(); }
+FindBar::~FindBar() {
+  find_result_.disconnect();
+  find_match_place_.disconnect();
+}
 
 void FindBar::Open() {
   show();
@@ -74,6 +78,7 @@ void FindBar::Open() {
 void FindBar::Close() {
   if (!get_visible()) return;
   hide();
+  match_place_.reset();
   page_.EndFind();
   page_.SetFocus();
 }
@@ -125,6 +130,13 @@ void FindBar::Page_FindResult(unsigned matches) {
   if (!get_visible() || text_.get_text_length() == 0) return;
   ShowNotFound(matches == 0);
   result_.set_text(matches == 0 ? kNotFound : MatchesText(matches));
+}
+
+// The window places the box again, off the match.
+void FindBar::Page_FindMatchPlace(const Gdk::Rectangle& place) {
+  if (!get_visible()) return;
+  match_place_ = place;
+  queue_resize();
 }
 
 void FindBar::ShowNotFound(bool not_found) {

@@ -47,7 +47,8 @@ class WebView {
   virtual Gtk::Widget& widget() = 0;
 
   // Finding text in the page, whatever its letter case: every match is
-  // highlighted, and the one found selected; each search wraps at the end
+  // highlighted, and the one found selected and shown in a colour of its
+  // own until EndFind; each search wraps at the end
   // of the page. FindNext and FindPrevious go on from the selected match.
   // The count of matches, 0 when there is none and one more than
   // kMostMatchesCounted when there are more, comes later, by
@@ -58,6 +59,9 @@ class WebView {
   // Takes the highlights off.
   virtual void EndFind() = 0;
   sigc::signal<void(unsigned matches)> signal_find_result;
+  // Where the match found lies, in the view's pixels, after each search
+  // that found one.
+  sigc::signal<void(const Gdk::Rectangle& place)> signal_find_match_place;
   static constexpr unsigned kMostMatchesCounted = 1000;
 
   // The page's size, text and images alike: 1 is the page's own.
@@ -77,6 +81,9 @@ class WebView {
   sigc::signal<void()> signal_document_complete;
   // LocationName changed; it carries the new one.
   sigc::signal<void(const std::string&)> signal_title_change;
+  // Something the user asked for failed, for a reason the status text is
+  // too short to hold: the whole message, for the user to read.
+  sigc::signal<void(const std::string& message)> signal_error;
 
  protected:
   WebView() = default;

@@ -3,6 +3,7 @@
 
 #include "core/address.h"
 #include "web/error_pages.h"
+#include "web/mail_program.h"
 #include "web/spell_checking.h"
 #include "web/webkit_context.h"
 
@@ -18,6 +19,14 @@ namespace veloxa {
 namespace {
 
 constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+constexpr const char* kFindWorld = "veloxa-find";
+constexpr const char* kMatchPlaceScript =
+    "(() => { const s = getSelection(); if (!s.rangeCount) return null;"
+    " const r = s.getRangeAt(0).getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()";
+constexpr const char* kCurrentMatchStyle =
+    "::selection { background-color: #ff8c00 !important; color: #000000 !important; }";
+
+constexpr const char* kMailNotOpened = "Could not open the mail program";
 
 bool IsMailto(const std::string& address) { return g_ascii_strncasecmp(address.c_str(), "mailto:", 7) == 0; }
 
@@ -96,13 +105,19 @@ WebKitView::WebKitView(SaveLocationChooser choose_save_location)
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitleOrAddress), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(OnTitleOrAddress), this);
   g_signal_connect(view_, "print", G_CALLBACK(OnPagePrint), this);
+  current_match_style_ = webkit_user_style_sheet_new(kCurrentMatchStyle, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                     WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
   g_signal_connect(finder_, "found-text", G_CALLBACK(OnFoundText), this);
   g_signal_connect(finder_, "failed-to-find-text", G_CALLBACK(OnFailedToFindText), this);
 }
 
 WebKitView::~WebKitView() {
   if (print_source_) g_source_remove(print_source_);
+  if (error_source_) g_source_remove(error_source_);
   g_signal_handlers_disconnect_by_data(finder_, this);
+  g_cancellable_cancel(match_place_asked_);
+  g_object_unref(match_place_asked_);
+  webkit_user_style_sheet_unref(current_match_style_);
   g_signal_handlers_disconnect_by_data(view_, this);
   color_scheme_.reset();
   blocker_.reset();
@@ -186,6 +201,7 @@ void WebKitView::SetFocus() { gtk_widget_grab_focus(GTK_WIDGET(view_)); }
 
 void WebKitView::Find(const std::string& text) {
   stepping_ = false;
+  MarkCurrentMatch(true);
   // Counting stops there: beyond it the count tells the user nothing more.
   webkit_find_controller_search(finder_, text.c_str(), kFindOptions, kMostMatchesCounted);
 }
@@ -201,13 +217,53 @@ void WebKitView::FindPrevious() {
   stepping_ = true;
   webkit_find_controller_search_previous(finder_);
 }
-void WebKitView::EndFind() { webkit_find_controller_search_finish(finder_); }
+void WebKitView::EndFind() {
+  webkit_find_controller_search_finish(finder_);
+  MarkCurrentMatch(false);
+}
+
+// The match found is the page's selection, which the engine paints in the
+// faint colour of a page without the focus while the user types in the
+// find box, below the other matches' bright yellow, so that one of those
+// looks current. While the box is open it has a colour of its own.
+void WebKitView::MarkCurrentMatch(bool marked) {
+  if (marked == current_match_marked_) return;
+  current_match_marked_ = marked;
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+  if (marked)
+    webkit_user_content_manager_add_style_sheet(content, current_match_style_);
+  else
+    webkit_user_content_manager_remove_style_sheet(content, current_match_style_);
+}
 
 void WebKitView::OnFoundText(WebKitFindController*, guint matches, gpointer self) {
   auto* me = static_cast<WebKitView*>(self);
   // The engine says G_MAXUINT for more than it counted.
   if (!me->stepping_) me->matches_ = std::min(matches, kMostMatchesCounted + 1);
   me->signal_find_result(me->matches_);
+  // The match found is the page's selection; the page's scripts do not see
+  // this world.
+  webkit_web_view_evaluate_javascript(me->view_, kMatchPlaceScript, -1, kFindWorld, nullptr, me->match_place_asked_,
+                                      OnMatchPlace, me);
+}
+
+void WebKitView::OnMatchPlace(GObject* view, GAsyncResult* result, gpointer self) {
+  JSCValue* place = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  // Cancelled with the view, or a page with nothing selected any more.
+  if (!place) return;
+  if (jsc_value_is_array(place)) {
+    double edges[4] = {};
+    for (guint edge = 0; edge < 4; ++edge) {
+      JSCValue* value = jsc_value_object_get_property_at_index(place, edge);
+      edges[edge] = jsc_value_to_double(value);
+      g_object_unref(value);
+    }
+    const double zoom = webkit_web_view_get_zoom_level(WEBKIT_WEB_VIEW(view));
+    const auto pixels = [zoom](double css) { return static_cast<int>(std::lround(css * zoom)); };
+    static_cast<WebKitView*>(self)->signal_find_match_place(
+        Gdk::Rectangle(pixels(edges[0]), pixels(edges[1]), pixels(edges[2]), pixels(edges[3])));
+  }
+  g_object_unref(place);
 }
 
 void WebKitView::OnFailedToFindText(WebKitFindController*, gpointer self) {
@@ -383,13 +439,25 @@ void WebKitView::PrintSoon() {
 }
 
 void WebKitView::OpenMailProgram(const std::string& address) {
-  GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(view_)));
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(address.c_str(), G_APP_LAUNCH_CONTEXT(launch), &error)) {
-    signal_status_text_change(std::string("Could not open the mail program: ") + error->message);
-    g_error_free(error);
-  }
-  g_object_unref(launch);
+  const Status opened = veloxa::OpenMailProgram(gtk_widget_get_display(GTK_WIDGET(view_)), address);
+  if (opened) return;
+  signal_status_text_change(kMailNotOpened);
+  ReportErrorSoon(opened.error());
+}
+
+// Once the engine's signal at hand is done: the window shows the error in a
+// box whose own main loop would run inside it.
+void WebKitView::ReportErrorSoon(const std::string& message) {
+  error_ = message;
+  if (error_source_) return;
+  error_source_ = g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* view = static_cast<WebKitView*>(data);
+        view->error_source_ = 0;
+        view->signal_error(std::exchange(view->error_, {}));
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 }  // namespace veloxa

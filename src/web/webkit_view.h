@@ -86,8 +86,11 @@ class WebKitView : public WebView {
   static gboolean OnPagePrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
   static void OnFoundText(WebKitFindController* finder, guint matches, gpointer self);
   static void OnFailedToFindText(WebKitFindController* finder, gpointer self);
+  static void OnMatchPlace(GObject* view, GAsyncResult* result, gpointer self);
 
   void OpenMailProgram(const std::string& address);
+  void ReportErrorSoon(const std::string& message);
+  void MarkCurrentMatch(bool marked);
   void ShowDownloadedShare(std::optional<double> share);
   void LoadWaitingAddress();
   void StartSpellChecking();
@@ -101,6 +104,10 @@ class WebKitView : public WebView {
   // only moving from one to the next.
   unsigned matches_ = 0;
   bool stepping_ = false;
+  WebKitUserStyleSheet* current_match_style_ = nullptr;
+  // The question where the match found lies, cancelled with the view.
+  GCancellable* match_place_asked_ = g_cancellable_new();
+  bool current_match_marked_ = false;
   std::unique_ptr<ContentBlocker> blocker_;
   std::unique_ptr<DesktopColorScheme> color_scheme_;
   // Whether the page's text fields are checked, until the first page ends.
@@ -123,6 +130,9 @@ class WebKitView : public WebView {
   std::int32_t last_progress_ = -1;
   guint print_source_ = 0;
   WebProcessWatchdog* memory_watchdog_ = nullptr;
+  // The error the window is yet to be told.
+  std::string error_;
+  guint error_source_ = 0;
 };
 
 }  // namespace veloxa

@@ -26,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,29 @@ constexpr const char* kFruitPage =
     " const s = getSelection();"
     " if (s.rangeCount && s.toString()) document.title = s.anchorNode.parentElement.id + ':' + s.toString(); });"
     "</script></head><body><p id=one>An apple a day</p><p id=two>keeps the Apple away</p></body></html>";
+
+// The same word three times, each at a place of its own, the first where
+// the find box lies. It reports in its title what is selected, as "two:banana", and what
+// the selection holds when the page takes the focus, as "focus two:banana".
+constexpr int kBananaLeft = 40, kBananaWidth = 60, kBananaHeight = 20;
+constexpr struct {
+  const char* id;
+  int top;
+} kBananas[] = {{"one", 10}, {"two", 200}, {"three", 280}};
+std::string BananaPage() {
+  std::string words;
+  for (const auto& banana : kBananas)
+    words += std::string("<p id=") + banana.id + " style='top: " + std::to_string(banana.top) + "px'>banana</p>";
+  return "<html><head><title>Bananas</title><style>p { position: absolute; margin: 0; left: " +
+         std::to_string(kBananaLeft) + "px; font: 20px/" + std::to_string(kBananaHeight) +
+         "px monospace; }</style><script>"
+         "const said = s => s.anchorNode.parentElement.id + ':' + s.toString();"
+         "document.addEventListener('selectionchange', () => {"
+         " const s = getSelection(); if (s.rangeCount && s.toString()) document.title = said(s); });"
+         "addEventListener('focus', () => { document.title = 'focus ' + said(getSelection()); });"
+         "</script></head><body>" +
+         words + "</body></html>";
+}
 
 // Reports in its title how many CSS pixels wide its window is: fewer as
 // the page grows.
@@ -96,6 +120,7 @@ class BrowserKeysTest : public test_support::ProgramTest<X11Keystrokes> {
     site_->Write("a.html", "<html><head><title>Page A</title></head><body>A</body></html>");
     site_->Write("b.html", "<html><head><title>Page B</title></head><body>B</body></html>");
     site_->Write("fruit.html", kFruitPage);
+    site_->Write("bananas.html", BananaPage());
     site_->Write("width.html", kWidthPage);
   }
 
@@ -323,6 +348,100 @@ TEST_F(BrowserKeysTest, CtrlFFindsAWordGoesFromMatchToMatchAndSaysWhatIsNotThere
   test_support::WaitForFrame(form);
   EXPECT_TRUE(SamePlaces(Allocations(form), layout));
   EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// The find box's button a screen reader knows by `name`.
+Gtk::Widget& ButtonNamed(FindBar& bar, const std::string& name) {
+  for (Gtk::Widget* child : bar.get_children())
+    if (child->get_accessible()->get_name() == name) return *child;
+  throw std::runtime_error("no button " + name);
+}
+
+// How the page shows each of its three words: "current" in a strong
+// orange, "match" in the other matches' yellow, "-" plain or covered.
+std::string HighlightsOf(Form1& form) {
+  std::string shown;
+  int left = 0, top = 0;
+  form.WebBrowser1.widget().translate_coordinates(form, kBananaLeft, 0, left, top);
+  for (const auto& banana : kBananas) {
+    const auto pixels = test_support::Grab(form, left, top + banana.top, kBananaWidth, kBananaHeight);
+    int orange = 0, yellow = 0;
+    for (int y = 0; y < pixels->get_height(); ++y) {
+      for (int x = 0; x < pixels->get_width(); ++x) {
+        const guint8* p = pixels->get_pixels() + y * pixels->get_rowstride() + x * pixels->get_n_channels();
+        orange += p[0] > 0xe0 && p[1] > 0x60 && p[1] < 0xb0 && p[2] < 0x60;
+        yellow += p[0] > 0xe0 && p[1] > 0xe0 && p[2] < 0x60;
+      }
+    }
+    const int half = kBananaWidth * kBananaHeight / 2;
+    shown += std::string(shown.empty() ? "" : " ") + (orange > half ? "current" : yellow > half ? "match" : "-");
+  }
+  return shown;
+}
+
+// Typing a word finds its first match from the top of the page, at any
+// pace, and shows that one as the current match, the find box moving off
+// it; Enter, F3 and the buttons go on from it, and the one shown current
+// stays selected when the box closes.
+TEST_F(BrowserKeysTest, FindShowsAsCurrentTheMatchItSelectsAndLeavesItSelected) {
+  const struct {
+    const char* name;
+    bool each_letter_found;
+  } paces[] = {{"typed fast", false}, {"each letter found before the next", true}};
+  Form1& form = Start(site_->url("/a.html?find"));
+  int run = 0;
+  for (const auto& pace : paces) {
+    SCOPED_TRACE(pace.name);
+    Load(form, site_->url("/bananas.html?run=" + std::to_string(run++)));
+    FocusPage(form);
+    Type({XK_Control_L}, XK_f);
+    auto* text = dynamic_cast<Gtk::Entry*>(FocusedControl(form));
+    ASSERT_NE(text, nullptr);
+    auto* bar = dynamic_cast<FindBar*>(text->get_parent());
+    ASSERT_NE(bar, nullptr);
+    const std::string word = "banana";
+    for (std::size_t typed = 1; typed <= word.size(); ++typed) {
+      Type({}, static_cast<KeySym>(word[typed - 1]));
+      if (pace.each_letter_found) {
+        ASSERT_TRUE(RunUntil([&] { return form.get_title() == Caption("one:" + word.substr(0, typed)); }))
+            << form.get_title();
+      }
+    }
+    ASSERT_TRUE(RunUntil([&] { return bar->result().get_text() == "3 matches"; }));
+    EXPECT_TRUE(RunUntil([&] { return form.get_title() == Caption("one:banana"); })) << form.get_title();
+    EXPECT_TRUE(RunUntil([&] { return HighlightsOf(form) == "current match match"; })) << HighlightsOf(form);
+
+    const struct {
+      const char* name;
+      std::function<void()> press;
+      const char* lands_on;
+      const char* shown;
+    } steps[] = {
+        {"Enter", [] { Type({}, XK_Return); }, "two:banana", "- current match"},
+        {"F3", [] { Type({}, XK_F3); }, "three:banana", "- match current"},
+        {"Enter at the last wraps", [] { Type({}, XK_Return); }, "one:banana", "current match match"},
+        {"Shift+Enter wraps back", [] { Type({XK_Shift_L}, XK_Return); }, "three:banana", "- match current"},
+        {"Shift+F3", [] { Type({XK_Shift_L}, XK_F3); }, "two:banana", "- current match"},
+        {"the previous button", [&] { test_support::Click(ButtonNamed(*bar, "Previous match"), 4, 4); }, "one:banana",
+         "current match match"},
+        {"the next button", [&] { test_support::Click(ButtonNamed(*bar, "Next match"), 4, 4); }, "two:banana",
+         "- current match"},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.name);
+      step.press();
+      EXPECT_TRUE(RunUntil([&] { return form.get_title() == Caption(step.lands_on); })) << form.get_title();
+      EXPECT_TRUE(RunUntil([&] { return HighlightsOf(form) == step.shown; })) << HighlightsOf(form);
+      EXPECT_EQ(bar->result().get_text(), "3 matches");
+    }
+
+    // The match shown current is the page's selection, in the page's own
+    // colours, once the box is closed.
+    Type({}, XK_Escape);
+    ASSERT_EQ(FocusedControl(form), &form.WebBrowser1.widget());
+    EXPECT_TRUE(RunUntil([&] { return form.get_title() == Caption("focus two:banana"); })) << form.get_title();
+    EXPECT_TRUE(RunUntil([&] { return HighlightsOf(form) == "- - -"; })) << HighlightsOf(form);
+  }
 }
 
 // The page's width in its own pixels, which it writes into its title.

@@ -85,6 +85,10 @@ class BrowserWebKitTest : public test_support::ProgramTest<X11Keystrokes> {
                                     "</script></head>"
                                     "<body onload=\"setTimeout(function() { tell('alerts');"
                                     " for (var n = 1;; ++n) alert(n); }, 0)\"></body></html>");
+    site_->Write("mail.html",
+                 "<html><head><title>Mail</title></head><body style='margin: 0'>"
+                 "<a href='mailto:someone@example.org?subject=Hello' style='display: block; height: 100px'>Write</a>"
+                 "</body></html>");
   }
 
   static std::string Caption(const std::string& title) { return "[Veloxa 5.0] - " + title; }
@@ -186,6 +190,31 @@ TEST_F(BrowserWebKitTest, ReloadLockRefreshesOnTheChosenPeriodUntilReleased) {
 }
 
 // Tab leaves the page for the address box, where the user types, and
+// A click on a mail link with no mail program to take it: the user reads
+// why in a message box, the status text says it in short, the page stays,
+// and the next click tells the user again.
+TEST_F(BrowserWebKitTest, MailLinkWithoutAMailProgramSaysWhyInAMessageBox) {
+  if (GAppInfo* installed = g_app_info_get_default_for_uri_scheme("mailto")) {
+    const std::string name = g_app_info_get_display_name(installed);
+    g_object_unref(installed);
+    GTEST_SKIP() << "this machine has a mail program: " << name;
+  }
+  const std::string page = site_->url("/mail.html");
+  Form1& form = Start(page);
+  for (std::size_t click = 1; click <= 2; ++click) {
+    test_support::Click(form.WebBrowser1.widget(), 40, 40);
+    ASSERT_TRUE(RunUntil([&] { return boxes_.shown.size() == click; }));
+    const ShownBox& box = boxes_.shown.back();
+    EXPECT_EQ(box.text,
+              "No mail program is set up on this computer, so no mail to someone@example.org could be written.\n\n"
+              "Install a mail program, or choose one for e-mail links in the desktop's settings, and try again.");
+    EXPECT_EQ(box.icon, MsgIcon::Warning);
+    EXPECT_EQ(box.title, kAppTitle);
+    EXPECT_EQ(form.StatusBar1.PanelText(1), "Could not open the mail program");
+    EXPECT_EQ(form.WebBrowser1.LocationURL(), page);
+  }
+}
+
 // Shift+Tab for Home, the last control: one control on, not two (the
 // engine moves the focus itself and then hands the key back unused).
 TEST_F(BrowserWebKitTest, TabAndShiftTabOutOfThePageGoOneControlOn) {
