@@ -368,7 +368,7 @@ TEST_F(BrowserWebKitTest, FilePrintOpensThePrintDialogOnceAndPrintsThePage) {
     EXPECT_EQ(dialogs.opened() + portal.prompts(), 1);
     EXPECT_EQ(print_commands, 1);
     EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
-    EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text;
     windows_.Unload<Form1>();
     windows_.Unload<Form4>();
     RunUntil([] { return false; }, 200ms);
