@@ -71,8 +71,11 @@ FindBar::~FindBar() {
 void FindBar::Open() {
   show();
   text_.grab_focus();
+  // The last search's text, selected, is replaced by the first key typed.
+  // Searching it again here would select its match in the page, which
+  // takes the primary selection and so deselects the box's text: the
+  // user's typing would go on after the old text.
   text_.select_region(0, -1);
-  if (text_.get_text_length() > 0) page_.Find(text_.get_text());
 }
 
 void FindBar::Close() {
