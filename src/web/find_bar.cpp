@@ -76,6 +76,7 @@ void FindBar::Open() {
   // takes the primary selection and so deselects the box's text: the
   // user's typing would go on after the old text.
   text_.select_region(0, -1);
+  searched_ = false;
 }
 
 void FindBar::Close() {
@@ -90,7 +91,7 @@ void FindBar::FindNext() {
   if (!get_visible()) {
     Open();
   } else if (text_.get_text_length() > 0) {
-    page_.FindNext();
+    searched_ ? page_.FindNext() : Search();
   }
 }
 
@@ -98,13 +99,20 @@ void FindBar::FindPrevious() {
   if (!get_visible()) {
     Open();
   } else if (text_.get_text_length() > 0) {
-    page_.FindPrevious();
+    searched_ ? page_.FindPrevious() : Search();
   }
+}
+
+// The text shown again at the box's opening is looked for at the first
+// Enter, from where the user left the page.
+void FindBar::Search() {
+  searched_ = true;
+  page_.Find(text_.get_text());
 }
 
 void FindBar::Text_Change() {
   if (text_.get_text_length() > 0) {
-    page_.Find(text_.get_text());
+    Search();
     return;
   }
   page_.EndFind();

@@ -40,6 +40,7 @@ class FindBar : public Gtk::Box {
   const std::optional<Gdk::Rectangle>& match_place() const { return match_place_; }
 
  private:
+  void Search();
   void Text_Change();
   bool Text_KeyPress(GdkEventKey* event);
   void Page_FindResult(unsigned matches);
@@ -52,6 +53,8 @@ class FindBar : public Gtk::Box {
   Gtk::Button previous_, next_, close_;
   sigc::connection find_result_, find_match_place_;
   std::optional<Gdk::Rectangle> match_place_;
+  // Whether the text shown has been looked for since the box opened.
+  bool searched_ = false;
 };
 
 }  // namespace veloxa

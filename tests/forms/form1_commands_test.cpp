@@ -285,6 +285,29 @@ TEST_F(Form1CommandsTest, AStatusTextCutOffShowsWholeUnderThePointer) {
   EXPECT_EQ(TooltipShown(), "");
 }
 
+// Opened again, the find box shows the last word selected: the first key
+// typed replaces it, and the first Enter looks for it again from where the
+// user left the page before going on from match to match.
+TEST_F(Form1CommandsTest, TheFindBoxOpenedAgainLooksForItsWordAtTheFirstEnter) {
+  Form1& form = Start();
+  test_support::PressKey(form, GDK_KEY_f, Gdk::CONTROL_MASK);
+  test_support::TypeText(form, "ab");
+  test_support::PressKey(form, GDK_KEY_Escape);
+  web.calls.clear();
+
+  test_support::PressKey(form, GDK_KEY_f, Gdk::CONTROL_MASK);
+  EXPECT_EQ(web.calls, std::vector<std::string>{});
+  test_support::PressKey(form, GDK_KEY_Return);
+  test_support::PressKey(form, GDK_KEY_Return);
+  EXPECT_EQ(web.calls, (std::vector<std::string>{"Find ab", "FindNext"}));
+
+  test_support::PressKey(form, GDK_KEY_Escape);
+  test_support::PressKey(form, GDK_KEY_f, Gdk::CONTROL_MASK);
+  web.calls.clear();
+  test_support::TypeText(form, "c");
+  EXPECT_EQ(web.calls.back(), "Find c");
+}
+
 TEST_F(Form1CommandsTest, ProgressSetsMaxThenValueAndSkipsEachRefusedOne) {
   struct Step {
     int progress, full_scale, max, value;
